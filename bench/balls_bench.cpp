@@ -10,7 +10,7 @@
 
 #include "effects/balls.h"
 #include "effects/framebuffer.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/png_writer.h"
 #include "video/video.h"
 

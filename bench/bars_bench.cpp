@@ -6,7 +6,7 @@
 
 #include "effects/bars.h"
 #include "effects/framebuffer.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "bench_files.h"
 #include "video/video.h"
 

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "effects/dotwall.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "video/video.h"
 
 namespace {

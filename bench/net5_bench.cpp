@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "effects/net5.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "bench_files.h"
 #include "video/video.h"
 

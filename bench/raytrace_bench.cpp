@@ -5,7 +5,7 @@
 
 #include "effects/framebuffer.h"
 #include "effects/raytrace.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "bench_files.h"
 #include "video/video.h"
 

@@ -11,7 +11,7 @@
 #include "effects/framebuffer.h"
 #include "effects/roto.h"
 #include "effects/roto_p.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "video/video.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "effects/parameters.h"
 #include "effects/tunnel.h"
 #include "effects/tunnel_p.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "video/video.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "effects/parameters.h"
 #include "effects/zoomer.h"
 #include "effects/zoomer_p.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "video/video.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <random>
 #include <sstream>
 
-#include "kernel/services.h"
+#include "base/services.h"
 
 namespace {
 

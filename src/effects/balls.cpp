@@ -8,7 +8,7 @@
 
 #include "effects/balls_p.h"
 #include "effects/framebuffer.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/picture.h"
 #include "video/video.h"
 

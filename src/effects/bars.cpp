@@ -15,7 +15,7 @@
 #include "effects/parameters.h"
 #include "effects/sized_picture.h"
 #include "effects/truncate_p.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/picture.h"
 
 using namespace bars_detail;

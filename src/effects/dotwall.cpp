@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "effects/framebuffer.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "video/video.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "effects/framebuffer.h"
 #include "effects/parameters.h"
 #include "effects/sized_picture.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/picture.h"
 
 namespace {

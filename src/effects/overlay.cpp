@@ -10,10 +10,11 @@
 
 #include "effects/framebuffer.h"
 #include "effects/parameters.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/picture.h"
 #include "support/string.h"
 #include "support/text.h"
+#include "resources/file.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void LoadOverlay(float number) {
 }  // namespace
 
 void OverlayInit() {
-    LineList lines = LineList::FromFile("overlay.ini", true);
+    LineList lines = ReadLineFile("overlay.ini", true);
     g_overlay = sOverlayState{};
     for (String line = lines.FirstLine(); !(line == kEndMarker); line = lines.NextLine()) {
         if (g_overlay.names.size() == kMaxOverlayNames)

@@ -11,8 +11,8 @@
 #include "effects/roto_p.h"
 #include "effects/sized_picture.h"
 #include "effects/truncate_p.h"
-#include "kernel/keys.h"
-#include "kernel/services.h"
+#include "base/keys.h"
+#include "base/services.h"
 
 namespace roto_detail {
 

@@ -1,6 +1,6 @@
 #include "effects/sized_picture.h"
 
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/picture.h"
 
 std::vector<uint32_t> LoadSizedPicture(const char* name, int width, int height) {

@@ -13,7 +13,7 @@
 #include "effects/sized_picture.h"
 #include "effects/truncate_p.h"
 #include "effects/tunnel_p.h"
-#include "kernel/services.h"
+#include "base/services.h"
 
 namespace tunnel_detail {
 

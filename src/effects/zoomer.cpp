@@ -12,7 +12,7 @@
 #include "effects/sized_picture.h"
 #include "effects/truncate_p.h"
 #include "effects/zoomer_p.h"
-#include "kernel/services.h"
+#include "base/services.h"
 
 namespace zoomer_detail {
 

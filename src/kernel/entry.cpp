@@ -13,7 +13,7 @@
 #include "engine/render/engine.h"
 #include "kernel/mainloop.h"
 #include "kernel/options.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "kernel/startup.h"
 #include "kernel/timeline.h"
 #include "kernel/window.h"
@@ -114,6 +114,7 @@ int RunShow(int argc, char** argv) {
     g_demoSys.title = kTitle;
     Log("   [DEMOKERNEL] Register class: %s", kClassName);
     Log("   [DEMOKERNEL] Initializing window: %s", kTitle);
+    SetWindowMessageHandler(HandleWindowMessage);
     std::unique_ptr<cVideoBackend> window;
     if (!options.headless) {
         sSdlVideoConfig config;

@@ -8,11 +8,9 @@
 #include "effects/framebuffer.h"
 #include "effects/parameters.h"
 #include "kernel/parameters.h"
-#include "kernel/services.h"
+#include "base/services.h"
 
 namespace {
-
-bool g_quit = false;
 
 enum class Action { Effect, Blank, Exit };
 
@@ -49,10 +47,6 @@ constexpr Var kDeferredInits[] = {Var::CREDITS, Var::WALL,    Var::KNOT,   Var::
 
 }  // namespace
 
-void SetQuitFlag() { g_quit = true; }
-void ClearQuitFlag() { g_quit = false; }
-bool QuitFlag() { return g_quit; }
-
 int FadeLevel(uint32_t now, float fadeStart, float fadeTime, bool* finished) {
     double level = (static_cast<double>(now) - static_cast<double>(fadeStart)) / fadeTime * 255.0;
     // A NaN (0 / 0 when FADETIME is 0) or anything from 256 on is past the end.
@@ -66,7 +60,7 @@ int FadeLevel(uint32_t now, float fadeStart, float fadeTime, bool* finished) {
 }
 
 bool cMainLoop::Frame() {
-    if (g_quit) return false;
+    if (QuitFlag()) return false;
     timeline_.ApplyDueEvents(music_.Position());
     RunStopHooks();
     timeline_.previous = timeline_.switches;
@@ -108,7 +102,7 @@ void cMainLoop::Render() {
             break;
         case Action::Exit:
             // The rest of the frame still runs and is presented.
-            g_quit = true;
+            SetQuitFlag();
             break;
         }
     }

@@ -6,34 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/frame.h"
+#include "base/presenter.h"
 #include "kernel/timeline.h"
 
-constexpr int kFrameWidth = 512;
-constexpr int kFrameHeight = 384;
-constexpr int kFramePixels = kFrameWidth * kFrameHeight;  // 0x30000
-
-// Whatever shows a finished frame (a window, a capture, nothing in tests).
-// Presenting may change the frame: the presentation blacks out its border.
-class FramePresenter {
-public:
-    virtual ~FramePresenter() = default;
-    virtual void PresentFrame(uint32_t* frame) = 0;
-};
-
-// Whatever reports the music position in milliseconds since playback began.
-class MusicPosition {
-public:
-    virtual ~MusicPosition() = default;
-    virtual uint32_t Position() = 0;
-};
-
 enum class Fade { None, ToWhite, FromWhite, ToBlack, FromBlack };
-
-// The quit flag: set by EXIT, by closing the window and by Escape; tested
-// once per frame, at the top.
-void SetQuitFlag();
-void ClearQuitFlag();
-bool QuitFlag();
 
 class cMainLoop {
 public:

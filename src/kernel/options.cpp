@@ -17,11 +17,6 @@ bool ParseCount(const char* text, int64_t min, int64_t max, int64_t* out) {
     return true;
 }
 
-bool EndsWith(const std::string& s, const char* tail) {
-    size_t n = std::strlen(tail);
-    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
-}
-
 }  // namespace
 
 const char* UsageText() {
@@ -46,10 +41,6 @@ const char* UsageText() {
 }
 
 const char* VersionText() { return "hdrift 0.1"; }
-
-bool CaptureIsVideo(const std::string& path) {
-    return EndsWith(path, ".mp4") || EndsWith(path, ".mkv") || EndsWith(path, ".webm");
-}
 
 bool ParseOptions(int argc, char** argv, sOptions* o, std::string* error) {
     *o = sOptions{};

@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "video/backend.h"
+
 enum class ScreenChoice { Ask, Windowed, Fullscreen };
-enum class ScaleMode { Default, Stretch, Fit, Integer };
 
 struct sOptions {
     ScreenChoice screen = ScreenChoice::Ask;
@@ -29,6 +30,3 @@ struct sOptions {
 bool ParseOptions(int argc, char** argv, sOptions* options, std::string* error);
 const char* UsageText();
 const char* VersionText();
-// True when a capture path names a video file (.mp4, .mkv, .webm) rather
-// than a directory of PNG frames.
-bool CaptureIsVideo(const std::string& path);

@@ -5,7 +5,7 @@
 
 #include "effects/effects.h"
 #include "effects/sized_picture.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/picture.h"
 #include "video/video.h"
 

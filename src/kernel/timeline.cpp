@@ -5,7 +5,8 @@
 
 #include "effects/parameters.h"
 #include "kernel/parameters.h"
-#include "kernel/services.h"
+#include "base/services.h"
+#include "resources/file.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ int cTimeline::FindVariable(const String& word) const {
 }
 
 void cTimeline::ReadScript(const char* fileName) {
-    LineList lines = LineList::FromFile(fileName, true);
+    LineList lines = ReadLineFile(fileName, true);
     ReadScript(lines);
 }
 

@@ -1,10 +1,8 @@
 // The window procedure, free of any window system.
 #include "kernel/window.h"
 
-#include "kernel/mainloop.h"
-#include "video/video.h"
-
-sDemoSysVars g_demoSys;
+#include "base/keys.h"
+#include "base/services.h"
 
 void HandleWindowMessage(WindowMessage message, int key, int width, int height) {
     switch (message) {

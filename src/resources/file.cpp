@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/library.h"
 
 namespace {
@@ -94,4 +94,11 @@ void FileClose(sFileHandle& file) {
     file.name.clear();
     file.open = 0;
     file.size = -1;
+}
+
+LineList ReadLineFile(const char* fileName, bool lowerCase) {
+    sFileHandle file = FileOpen(fileName);
+    LineList list = LineList::FromBytes(file.data, lowerCase);
+    FileClose(file);
+    return list;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/text.h"
+
 struct sFileHandle {
     std::vector<uint8_t> data;  // the whole file
     int32_t size = -1;          // byte count; -1 once closed
@@ -33,3 +35,7 @@ void FileSeek(sFileHandle& file, int32_t position);
 // over-long line is consumed but dropped.
 int32_t FileReadLine(sFileHandle& file, char* buffer, size_t capacity);
 void FileClose(sFileHandle& file);
+
+// Reads a text file through FileOpen into the line reader (see LineList);
+// a missing file is fatal there.
+LineList ReadLineFile(const char* fileName, bool lowerCase);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "kernel/services.h"
+#include "base/services.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/picture_p.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/file.h"
 #include "resources/picture_p.h"
 

@@ -12,7 +12,7 @@
 
 #include <cstring>
 
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/file.h"
 #include "resources/picture_p.h"
 

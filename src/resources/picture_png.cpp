@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/file.h"
 #include "resources/picture_p.h"
 

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "kernel/mainloop.h"
-#include "kernel/services.h"
+#include "base/frame.h"
+#include "base/services.h"
 
 namespace {
 

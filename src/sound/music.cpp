@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/file.h"
 #include "sound/audio_output.h"
 #include "sound/mp3_decoder.h"

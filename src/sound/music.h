@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "kernel/mainloop.h"
+#include "base/presenter.h"
 
 // Logs "   [DEMOSOUND] Initializing", opens the sound device (unless `mute`;
 // without a device it logs "   [DEMOSOUND] Initializing nosound" and runs

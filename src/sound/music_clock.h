@@ -3,8 +3,8 @@
 // never consulted, so a show without sound runs at exactly the same pace.
 #pragma once
 
-#include "kernel/mainloop.h"
-#include "kernel/services.h"
+#include "base/presenter.h"
+#include "base/services.h"
 
 class cMusicClock : public MusicPosition {
 public:

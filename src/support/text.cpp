@@ -5,7 +5,6 @@
 #include <limits>
 #include <string>
 
-#include "resources/file.h"
 
 namespace {
 
@@ -62,13 +61,6 @@ LineList LineList::FromBytes(std::span<const uint8_t> bytes, bool lowerCase) {
         if (CleanLine(raw, lowerCase, &cleaned)) list.lines_.push_back(std::move(cleaned));
         start = end;
     }
-    return list;
-}
-
-LineList LineList::FromFile(const char* fileName, bool lowerCase) {
-    sFileHandle file = FileOpen(fileName);
-    LineList list = FromBytes(file.data, lowerCase);
-    FileClose(file);
     return list;
 }
 

@@ -22,8 +22,6 @@ bool CleanLine(std::string_view raw, bool lowerCase, String* out);
 
 class LineList {
 public:
-    // Reads the file through the file layer; a missing file is fatal there.
-    static LineList FromFile(const char* fileName, bool lowerCase);
     static LineList FromBytes(std::span<const uint8_t> bytes, bool lowerCase);
 
     String FirstLine();

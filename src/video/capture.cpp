@@ -10,14 +10,23 @@
 #include <cstring>
 #include <filesystem>
 
-#include "kernel/options.h"
+#include "base/frame.h"
 #include "resources/png_writer.h"
 
 namespace {
 
-constexpr int kWidth = 512, kHeight = 384;
+constexpr int kWidth = kFrameWidth, kHeight = kFrameHeight;
+
+bool EndsWith(const std::string& s, const char* tail) {
+    size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
 
 }  // namespace
+
+bool CaptureIsVideo(const std::string& path) {
+    return EndsWith(path, ".mp4") || EndsWith(path, ".mkv") || EndsWith(path, ".webm");
+}
 
 std::string ShellQuote(const std::string& s) {
     std::string out = "'";

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+// True when a capture path names a video file (.mp4, .mkv, .webm) rather
+// than a directory of PNG frames.
+bool CaptureIsVideo(const std::string& path);
+
 class cFrameCapture {
 public:
     // `music` is the soundtrack's file bytes (may be empty: no audio track).

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "kernel/services.h"
-#include "kernel/window.h"
+#include "base/services.h"
+#include "base/keys.h"
 #include "video/video.h"
 
 namespace {
@@ -69,7 +69,7 @@ public:
         if (!texture_) return Fail(error, "cannot create the frame texture");
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
-        HandleWindowMessage(WindowMessage::Resize, 0, w, h);
+        DeliverWindowMessage(WindowMessage::Resize, 0, w, h);
         return true;
     }
 
@@ -80,22 +80,22 @@ public:
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
             case SDL_QUIT:
-                HandleWindowMessage(WindowMessage::Quit);
+                DeliverWindowMessage(WindowMessage::Quit);
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                    HandleWindowMessage(WindowMessage::Close);
+                    DeliverWindowMessage(WindowMessage::Close);
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     int w = 0, h = 0;
                     SDL_GetRendererOutputSize(renderer_, &w, &h);
-                    HandleWindowMessage(WindowMessage::Resize, 0, w, h);
+                    DeliverWindowMessage(WindowMessage::Resize, 0, w, h);
                 }
                 break;
             case SDL_KEYDOWN:
                 // A held key repeats; only the first press is a key-down.
                 if (!e.key.repeat)
                     if (int key = VirtualKeyOf(e.key.keysym.scancode))
-                        HandleWindowMessage(WindowMessage::KeyDown, key);
+                        DeliverWindowMessage(WindowMessage::KeyDown, key);
                 break;
             default:
                 break;

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "kernel/options.h"
 #include "video/backend.h"
 
 struct sSdlVideoConfig {

@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "kernel/keys.h"
-#include "kernel/services.h"
-#include "kernel/window.h"
+#include "base/frame.h"
+#include "base/keys.h"
+#include "base/services.h"
 #include "resources/screenshot.h"
+
+sDemoSysVars g_demoSys;
 
 namespace {
 
@@ -28,6 +30,7 @@ struct sVideoState {
 };
 
 sVideoState g_video;
+WindowMessageHandler g_messageHandler = nullptr;
 
 void UpdateFpsTitle() {
     using namespace std::chrono;
@@ -56,6 +59,13 @@ void UpdateFpsTitle() {
 void SetVideoBackend(cVideoBackend* backend) {
     g_video.backend = backend ? backend : &g_video.nullBackend;
     g_video.windowed = true;
+    SetKeyInput(g_video.backend);
+}
+
+void SetWindowMessageHandler(WindowMessageHandler handler) { g_messageHandler = handler; }
+
+void DeliverWindowMessage(WindowMessage message, int key, int width, int height) {
+    if (g_messageHandler) g_messageHandler(message, key, width, height);
 }
 
 cVideoBackend& VideoBackend() { return *g_video.backend; }
@@ -83,7 +93,7 @@ uint32_t* WorkBuffer() { return g_video.work.data(); }
 bool Windowed() { return g_video.windowed; }
 
 void ClearBorder(uint32_t* frame) {
-    constexpr int kW = 512, kH = 384;
+    constexpr int kW = kFrameWidth, kH = kFrameHeight;
     std::fill(frame, frame + kW, 0u);
     std::fill(frame + (kH - 1) * kW, frame + kH * kW, 0u);
     for (int y = 0; y < kH; ++y) {
@@ -96,7 +106,7 @@ void PresentFrame(uint32_t* frame) {
     g_video.backend->PumpMessages();
     if (WaitKeyRelease(vk::k0 + 1)) SaveScreenshot(frame);
     ClearBorder(frame);
-    g_video.backend->Show(frame, 512, 384);
+    g_video.backend->Show(frame, kFrameWidth, kFrameHeight);
     NotifyFramePresented();
     UpdateFpsTitle();
 }

@@ -5,9 +5,26 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-#include "kernel/options.h"
 #include "video/backend.h"
+
+struct sRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The show's window record.
+struct sDemoSysVars {
+    std::string className;
+    std::string title;
+    bool showFps = false;          // F11; the window title then shows the frame rate
+    int32_t clientWidth = 0;       // client area as last reported, in pixels
+    int32_t clientHeight = 0;
+    sRect savedWindow;             // window place and size before going fullscreen
+    sRect fullscreenDestination;   // where the frame lands on the fullscreen display
+};
+
+extern sDemoSysVars g_demoSys;
 
 // The backend the presentation draws through; nullptr restores the null one.
 // The caller keeps ownership.

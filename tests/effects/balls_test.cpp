@@ -15,7 +15,7 @@
 
 #include "content_balls.h"
 #include "effects/balls_p.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/png_writer.h"
 #include "test_util.h"
 #include "video/video.h"

@@ -13,7 +13,7 @@
 #include "effects/framebuffer.h"
 #include "effects/parameters.h"
 #include "golden_frame.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/jpeg_writer.h"
 #include "video/video.h"
 

@@ -7,7 +7,7 @@
 
 #include "effects/dotwall.h"
 #include "golden_frame.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "video/video.h"
 
 namespace {

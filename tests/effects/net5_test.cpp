@@ -12,7 +12,7 @@
 #include "effects/net5.h"
 #include "effects/parameters.h"
 #include "golden_frame.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/jpeg_writer.h"
 #include "resources/picture.h"
 #include "video/video.h"

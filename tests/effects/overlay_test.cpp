@@ -16,7 +16,7 @@
 
 #include "content_overlay.h"
 #include "effects/parameters.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "pcx_writer.h"
 #include "resources/png_writer.h"
 #include "test_util.h"

@@ -14,7 +14,7 @@
 #include "effects/raytrace.h"
 #include "effects/raytrace_p.h"
 #include "golden_frame.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/jpeg_writer.h"
 #include "video/video.h"
 

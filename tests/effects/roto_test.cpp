@@ -16,7 +16,7 @@
 #include "content_roto.h"
 #include "effects/parameters.h"
 #include "effects/roto_p.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/jpeg_writer.h"
 #include "test_util.h"
 #include "video/backend.h"

@@ -17,7 +17,7 @@
 #include "effects/parameters.h"
 #include "effects/tunnel_p.h"
 #include "resources/jpeg_writer.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "test_util.h"
 #include "video/video.h"
 

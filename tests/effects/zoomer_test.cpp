@@ -14,7 +14,7 @@
 #include "content_zoomer.h"
 #include "effects/parameters.h"
 #include "effects/zoomer_p.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/jpeg_writer.h"
 #include "test_util.h"
 #include "video/video.h"

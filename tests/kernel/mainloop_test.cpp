@@ -7,7 +7,7 @@
 #include "effects/parameters.h"
 #include "kernel/mainloop.h"
 #include "kernel/parameters.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "test_util.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kernel/options.h"
+#include "video/capture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "kernel/startup.h"
 #include "resources/picture.h"
 #include "show_parts.h"

@@ -5,7 +5,7 @@
 
 #include "effects/parameters.h"
 #include "kernel/parameters.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "kernel/timeline.h"
 #include "test_util.h"
 

@@ -65,3 +65,12 @@ TEST(FileAccess, EmptyFileOpensAndMissingFileIsFatal) {
 }
 
 }  // namespace
+
+TEST(LineReader, ReadsThroughTheFileLayerAndMissingFileIsFatal) {
+    TempDir dir;
+    dir.Write("t.txt", "A\nB\n");
+    LineList list = ReadLineFile("t.txt", true);
+    EXPECT_EQ(list.FirstLine(), "a");
+    EXPECT_EQ(list.NextLine(), "b");
+    ExpectFatal([] { ReadLineFile("absent.txt", true); }, "File not found: absent.txt");
+}

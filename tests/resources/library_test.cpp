@@ -6,7 +6,7 @@
 #include <cstring>
 #include <random>
 
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/file.h"
 #include "resources/packer.h"
 #include "resources/stream_builder.h"

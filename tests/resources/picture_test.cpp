@@ -14,7 +14,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
-#include "kernel/services.h"
+#include "base/services.h"
 #include "fixtures.h"
 #include "resources/picture.h"
 #include "test_util.h"

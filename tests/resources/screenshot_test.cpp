@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kernel/mainloop.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/screenshot.h"
 #include "test_util.h"
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "kernel/services.h"
+#include "base/services.h"
 #include "sound/mp3_decoder.h"
 #include "sound/music.h"
 #include "fixtures.h"

@@ -99,15 +99,6 @@ TEST(LineReader, AnswersEndMarkerPastTheLastLine) {
     EXPECT_EQ(list.FirstLine(), "one");
 }
 
-TEST(LineReader, ReadsThroughTheFileLayerAndMissingFileIsFatal) {
-    TempDir dir;
-    dir.Write("t.txt", "A\nB\n");
-    LineList list = LineList::FromFile("t.txt", true);
-    EXPECT_EQ(list.FirstLine(), "a");
-    EXPECT_EQ(list.NextLine(), "b");
-    ExpectFatal([] { LineList::FromFile("absent.txt", true); }, "File not found: absent.txt");
-}
-
 TEST(WordSplitter, SplitsOnRunsOfBlanks) {
     using V = std::vector<std::string>;
     EXPECT_EQ(Words("a  b"), (V{"a", "b"}));

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "kernel/mainloop.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "kernel/window.h"
 #include "video/video.h"
 

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "engine/scene/scene_loader.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/library.h"
 
 namespace {

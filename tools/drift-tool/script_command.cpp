@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "kernel/timeline.h"
 
 namespace {

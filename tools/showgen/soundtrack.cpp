@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "kernel/services.h"
+#include "base/services.h"
 #include "soundtrack_mix.h"
 #include "soundtrack_score.h"
 

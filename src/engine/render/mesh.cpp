@@ -3,7 +3,7 @@
 
 #include <bit>
 
-#include "kernel/services.h"
+#include "base/services.h"
 
 float ApproximateSqrt(float q) {
     // For q >= 0 the bit pattern is below 0x80000000, so the sum fits.

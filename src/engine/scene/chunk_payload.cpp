@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "engine/scene/chunk_trace.h"
-#include "kernel/services.h"
+#include "base/services.h"
 
 cChunkPayload::cChunkPayload(std::span<const uint8_t> file, size_t begin, size_t end, const char* fileName,
                              const char* chunkName, size_t chunkOffset)

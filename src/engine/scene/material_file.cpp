@@ -5,8 +5,9 @@
 
 #include "engine/render/polygon_routines.h"
 #include "engine/scene/material.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "support/text.h"
+#include "resources/file.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void FinishMaterial(const sBlock& b) {
 
 void ReadMaterialFile(cMaterialList& materials, const char* baseName) {
     std::string fileName = std::string(baseName) + ".mtl";
-    LineList lines = LineList::FromFile(fileName.c_str(), true);
+    LineList lines = ReadLineFile(fileName.c_str(), true);
     bool inBlock = false;
     sBlock block;
     for (String line = lines.FirstLine(); !(line == kEndMarker); line = lines.NextLine()) {

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "kernel/services.h"
+#include "base/services.h"
 
 cMatrix cMatrix::Scale(const cVector& s) {
     return cMatrix(s.x, 0.0f, 0.0f, 0.0f, s.y, 0.0f, 0.0f, 0.0f, s.z);

@@ -7,8 +7,9 @@
 #include "engine/scene/light.h"
 #include "engine/scene/particles.h"
 #include "engine/scene/scene.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "support/text.h"
+#include "resources/file.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ uint16_t FramesPerSecond(float value) {
 
 void ReadParticleFile(cScene& scene, const char* baseName) {
     std::string fileName = std::string(baseName) + ".ini";
-    LineList lines = LineList::FromFile(fileName.c_str(), true);
+    LineList lines = ReadLineFile(fileName.c_str(), true);
     for (String line = lines.FirstLine(); !(line == kEndMarker); line = lines.NextLine()) {
         WordList words(line);
         String key = words.Word(0);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "kernel/services.h"
+#include "base/services.h"
 
 cQuat cQuat::FromAngleAxis(float angle, float ax, float ay, float az) {
     float h = angle * 0.5f;

@@ -17,7 +17,7 @@
 #include "engine/scene/material_file.h"
 #include "engine/scene/particle_file.h"
 #include "engine/scene/scene.h"
-#include "kernel/services.h"
+#include "base/services.h"
 #include "resources/file.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "kernel/services.h"
+#include "base/services.h"
 
 void cVector::Print() const {
     std::printf("%.7f\t\t%.7f\t\t%.7f\n", static_cast<double>(x), static_cast<double>(y),

@@ -4,7 +4,7 @@
 
 #include "engine/scene/plane.h"
 #include "engine/scene/quat.h"
-#include "kernel/services.h"
+#include "base/services.h"
 
 namespace {
 

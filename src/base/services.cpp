@@ -1,5 +1,5 @@
-// Fatal error, in-memory log and the replaceable millisecond clock.
-#include "kernel/services.h"
+// Fatal error, in-memory log, quit flag and the replaceable millisecond clock.
+#include "base/services.h"
 
 #include <chrono>
 #include <cstdarg>
@@ -17,6 +17,7 @@ void DefaultReporter(const char* message) {
 FatalReporter g_reporter = DefaultReporter;
 
 std::string g_log;
+bool g_quit = false;
 
 class SteadyClock : public Clock {
 public:
@@ -75,6 +76,10 @@ void Log(const char* format, ...) {
 
 const std::string& LogText() { return g_log; }
 void ClearLog() { g_log.clear(); }
+
+void SetQuitFlag() { g_quit = true; }
+void ClearQuitFlag() { g_quit = false; }
+bool QuitFlag() { return g_quit; }
 
 Clock* SetClock(Clock* clock) {
     Clock* previous = g_clock;

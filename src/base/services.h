@@ -1,5 +1,5 @@
-// Kernel services every subsystem uses: the fatal error, the in-memory log
-// and the millisecond clock. The reporter and the clock are replaceable so
+// Kernel services every subsystem uses: the fatal error, the in-memory log,
+// the quit flag and the millisecond clock. The reporter and the clock are replaceable so
 // tests, the headless mode and the platform layer can supply their own.
 #pragma once
 
@@ -21,6 +21,12 @@ FatalReporter SetFatalReporter(FatalReporter reporter);  // returns the previous
 void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 const std::string& LogText();
 void ClearLog();
+
+// The quit flag: set by EXIT, by closing the window and by Escape; the frame
+// loop tests it once per frame, at the top, and a wait for a key ends on it.
+void SetQuitFlag();
+void ClearQuitFlag();
+bool QuitFlag();
 
 // Source of Milliseconds(). The default counts real milliseconds from the
 // start of the process, wrapping modulo 2^32 like a system tick counter.
