@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "effects/balls.h"
-#include "effects/framebuffer.h"
+#include "effects/balls/balls.h"
+#include "base/framebuffer.h"
 #include "base/services.h"
 #include "resources/png_writer.h"
-#include "video/video.h"
+#include "effects/effect_buffers.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ public:
         for (uint32_t& p : env) p = random() & 0x00FFFFFF;
         std::string error;
         WritePng("eball.png", env.data(), 256, 256, &error);
-        SetResolution(512, 384, true);
+        UseOwnEffectBuffers();
     }
     ~BallsFiles() {
         std::filesystem::current_path(previous_);
@@ -49,7 +49,7 @@ void BallsRenderFrame(benchmark::State& state, SimdPath path) {
     ForceSimdPath(path);
     BallsInit();
     for (auto _ : state) {
-        BallsRender(FrameBuffer());
+        BallsRender(EffectContext().frame);
         benchmark::ClobberMemory();
     }
     BallsStop();

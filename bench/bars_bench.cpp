@@ -4,11 +4,11 @@
 // from the frame buffer benchmarks in the same run.
 #include <benchmark/benchmark.h>
 
-#include "effects/bars.h"
-#include "effects/framebuffer.h"
+#include "effects/bars/bars.h"
+#include "base/framebuffer.h"
 #include "base/services.h"
 #include "bench_files.h"
-#include "video/video.h"
+#include "effects/effect_buffers.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ void BarsFiles(cBenchFiles& dir) {
     for (const char* name : {"bar1.jpg", "bar2.jpg", "bar3.jpg"}) dir.NoisePicture(name, 256, 256);
     dir.NoisePicture("barboven.jpg", 512, 92);
     dir.NoisePicture("baronder.jpg", 512, 92);
-    SetResolution(512, 384, true);
+    UseOwnEffectBuffers();
 }
 
 void BarsRenderFrame(benchmark::State& state, SimdPath path) {
@@ -28,7 +28,7 @@ void BarsRenderFrame(benchmark::State& state, SimdPath path) {
     ForceSimdPath(path);
     BarsInit();
     for (auto _ : state) {
-        BarsRender(FrameBuffer());
+        BarsRender(EffectContext().frame);
         benchmark::ClobberMemory();
     }
     BarsStop();

@@ -2,19 +2,19 @@
 // Compare with "Memcpy" from the frame buffer benchmarks in the same run.
 #include <benchmark/benchmark.h>
 
-#include "effects/dotwall.h"
+#include "effects/dotwall/dotwall.h"
 #include "base/services.h"
-#include "video/video.h"
+#include "effects/effect_buffers.h"
 
 namespace {
 
 void DotwallRenderFrame(benchmark::State& state) {
-    SetResolution(512, 384, true);
+    UseOwnEffectBuffers();
     ManualClock clock(7777);
     SetClock(&clock);
     DotwallInit();
     for (auto _ : state) {
-        DotwallRender(FrameBuffer());
+        DotwallRender(EffectContext().frame);
         benchmark::ClobberMemory();
     }
     DotwallStop();

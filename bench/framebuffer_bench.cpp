@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "effects/framebuffer.h"
+#include "base/framebuffer.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 // frame buffer benchmarks in the same run.
 #include <benchmark/benchmark.h>
 
-#include "effects/net5.h"
+#include "effects/net5/net5.h"
 #include "base/services.h"
 #include "bench_files.h"
-#include "video/video.h"
+#include "effects/effect_buffers.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ void Net5Files(cBenchFiles& dir) {
     dir.NoisePicture("net5kwal.jpg", 200, 260);
     dir.NoisePicture("net5boven.jpg", 512, 92);
     dir.NoisePicture("net5onder.jpg", 512, 92);
-    SetResolution(512, 384, true);
+    UseOwnEffectBuffers();
 }
 
 void Net5RenderFrame(benchmark::State& state) {
@@ -24,10 +24,10 @@ void Net5RenderFrame(benchmark::State& state) {
     ManualClock clock(1000);
     SetClock(&clock);
     Net5Init();
-    Net5Render(FrameBuffer());  // the first frame takes the start time
+    Net5Render(EffectContext().frame);  // the first frame takes the start time
     clock.Set(1000 + 7 * 350 + 175);
     for (auto _ : state) {
-        Net5Render(FrameBuffer());
+        Net5Render(EffectContext().frame);
         benchmark::ClobberMemory();
     }
     ClearLog();  // one line per frame

@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "effects/overlay.h"
-#include "effects/parameters.h"
-#include "video/video.h"
+#include "effects/overlay/overlay.h"
+#include "effects/effect_buffers.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ public:
             std::ofstream(i ? "b.pcx" : "a.pcx", std::ios::binary)
                 .write(reinterpret_cast<const char*>(pcx.data()), static_cast<std::streamsize>(pcx.size()));
         }
-        SetResolution(512, 384, true);
+        UseOwnEffectBuffers();
         OverlayInit();
     }
     ~OverlayFiles() {
@@ -65,7 +64,7 @@ void OverlaySteady(benchmark::State& state) {
     OverlayFiles files;
     overlay::number = 0.0f, overlay::add = 0.0f, overlay::colour = 0.0f;
     for (auto _ : state) {
-        OverlayRender(FrameBuffer());
+        OverlayRender(EffectContext().frame);
         benchmark::ClobberMemory();
     }
 }
@@ -75,9 +74,9 @@ void OverlayBothForms(benchmark::State& state) {
     overlay::number = 0.0f, overlay::add = 1.0f;
     for (auto _ : state) {
         overlay::colour = 0.0f;
-        OverlayRender(FrameBuffer());
+        OverlayRender(EffectContext().frame);
         overlay::colour = 1.0f;
-        OverlayRender(FrameBuffer());
+        OverlayRender(EffectContext().frame);
         benchmark::ClobberMemory();
     }
 }
@@ -89,7 +88,7 @@ void OverlayNumberChange(benchmark::State& state) {
     for (auto _ : state) {
         number = number == 0.0f ? 1.0f : 0.0f;
         overlay::number = number;
-        OverlayRender(FrameBuffer());
+        OverlayRender(EffectContext().frame);
         benchmark::ClobberMemory();
     }
 }

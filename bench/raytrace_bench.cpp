@@ -3,11 +3,11 @@
 // frame's 0xC0000 bytes) from the frame buffer benchmarks in the same run.
 #include <benchmark/benchmark.h>
 
-#include "effects/framebuffer.h"
-#include "effects/raytrace.h"
+#include "base/framebuffer.h"
+#include "effects/raytrace/raytrace.h"
 #include "base/services.h"
 #include "bench_files.h"
-#include "video/video.h"
+#include "effects/effect_buffers.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ void RaytraceFiles(cBenchFiles& dir) {
     dir.NoisePicture("textuur.jpg", 256, 256);
     dir.NoisePicture("rayboven.jpg", 512, 92);
     dir.NoisePicture("rayonder.jpg", 512, 92);
-    SetResolution(512, 384, true);
+    UseOwnEffectBuffers();
 }
 
 void RaytraceRenderFrame(benchmark::State& state, SimdPath path) {
@@ -27,7 +27,7 @@ void RaytraceRenderFrame(benchmark::State& state, SimdPath path) {
     ForceSimdPath(path);
     RaytraceInit();
     for (auto _ : state) {
-        RaytraceRender(FrameBuffer());
+        RaytraceRender(EffectContext().frame);
         benchmark::ClobberMemory();
     }
     RaytraceStop();

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "bench_files.h"
-#include "effects/framebuffer.h"
-#include "effects/roto.h"
-#include "effects/roto_p.h"
+#include "base/framebuffer.h"
+#include "effects/roto/roto.h"
+#include "effects/roto/roto_p.h"
 #include "base/services.h"
-#include "video/video.h"
+#include "effects/effect_buffers.h"
 
 namespace {
 
@@ -21,17 +21,17 @@ using namespace roto_detail;
 void RotoRenderFrame(benchmark::State& state, SimdPath path) {
     cBenchFiles files;
     files.Picture("roto.jpg", 256, 256);
-    SetResolution(512, 384, true);
+    UseOwnEffectBuffers();
     ManualClock clock(10000);
     Clock* previousClock = SetClock(&clock);
     const SimdPath previous = ActiveSimdPath();
     ForceSimdPath(path);
     RotoInit();
     ForgetFirstFrame();
-    RotoRender(FrameBuffer());  // the first frame starts the effect's clock
+    RotoRender(EffectContext().frame);  // the first frame starts the effect's clock
     clock.Set(10500);
     for (auto _ : state) {
-        RotoRender(FrameBuffer());
+        RotoRender(EffectContext().frame);
         benchmark::ClobberMemory();
     }
     RotoStop();

@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "bench_files.h"
-#include "effects/framebuffer.h"
-#include "effects/parameters.h"
-#include "effects/tunnel.h"
-#include "effects/tunnel_p.h"
+#include "base/framebuffer.h"
+#include "effects/tunnel/tunnel.h"
+#include "effects/tunnel/tunnel_p.h"
 #include "base/services.h"
-#include "video/video.h"
+#include "effects/effect_buffers.h"
 
 namespace {
 
@@ -29,15 +28,15 @@ void FrameMemcpy(benchmark::State& state) {
 void TunnelRenderFrame(benchmark::State& state, SimdPath path) {
     cBenchFiles files;
     files.Picture("tunnel.jpg", 256, 256);
-    SetResolution(512, 384, true);
+    UseOwnEffectBuffers();
     ManualClock clock(123456);
     Clock* previousClock = SetClock(&clock);
     const SimdPath previous = ActiveSimdPath();
     ForceSimdPath(path);
     TunnelInit();
-    TunnelRender(FrameBuffer());  // the first frame also clears the frame
+    TunnelRender(EffectContext().frame);  // the first frame also clears the frame
     for (auto _ : state) {
-        TunnelRender(FrameBuffer());
+        TunnelRender(EffectContext().frame);
         benchmark::ClobberMemory();
     }
     TunnelStop();

@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "bench_files.h"
-#include "effects/framebuffer.h"
-#include "effects/parameters.h"
-#include "effects/zoomer.h"
-#include "effects/zoomer_p.h"
+#include "base/framebuffer.h"
+#include "effects/zoomer/zoomer.h"
+#include "effects/zoomer/zoomer_p.h"
 #include "base/services.h"
-#include "video/video.h"
+#include "effects/effect_buffers.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ void ZoomerPictures(cBenchFiles& files) {
 void ZoomerRenderFrame(benchmark::State& state, SimdPath path) {
     cBenchFiles files;
     ZoomerPictures(files);
-    SetResolution(512, 384, true);
+    UseOwnEffectBuffers();
     ManualClock clock(0);
     Clock* previousClock = SetClock(&clock);
     const SimdPath previous = ActiveSimdPath();
@@ -36,12 +35,12 @@ void ZoomerRenderFrame(benchmark::State& state, SimdPath path) {
     ResetRunState();
     ZoomerInit();
     zoomer::speed = 100.0f;
-    ZoomerRender(FrameBuffer());  // zoom 4
+    ZoomerRender(EffectContext().frame);  // zoom 4
     clock.Set(3840);
-    ZoomerRender(FrameBuffer());  // 4 + 3840 * 0.00025 * 100 = 100
+    ZoomerRender(EffectContext().frame);  // 4 + 3840 * 0.00025 * 100 = 100
     zoomer::speed = 0.0f;
     for (auto _ : state) {
-        ZoomerRender(FrameBuffer());
+        ZoomerRender(EffectContext().frame);
         benchmark::ClobberMemory();
     }
     ZoomerStop();

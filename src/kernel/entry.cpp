@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/effect.h"
 #include "engine/render/engine.h"
 #include "kernel/mainloop.h"
 #include "kernel/options.h"
@@ -131,6 +132,9 @@ int RunShow(int argc, char** argv) {
     InitVideo(fullscreen, 512, 384);
     SetResolution(512, 384, true);
     uint32_t* frame = FrameBuffer();
+    // Effects present through the window alone: a frame shown during an
+    // effect's initialisation is not one of the show's captured frames.
+    SetEffectContext({frame, WorkBuffer(), ::PresentFrame});
 
     OpenLibrary("drift", 0);
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "effects/effects.h"
-#include "effects/framebuffer.h"
-#include "effects/parameters.h"
+#include "kernel/effect_table.h"
+#include "base/framebuffer.h"
+#include "effects/overlay/overlay.h"
 #include "kernel/parameters.h"
 #include "base/services.h"
 

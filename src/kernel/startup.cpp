@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "effects/effects.h"
-#include "effects/sized_picture.h"
+#include "kernel/effect_table.h"
+#include "resources/sized_picture.h"
 #include "base/services.h"
 #include "resources/picture.h"
 #include "video/video.h"

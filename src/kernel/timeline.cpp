@@ -2,10 +2,13 @@
 #include "kernel/timeline.h"
 
 #include <cstring>
+#include <span>
+#include <vector>
 
-#include "effects/parameters.h"
-#include "kernel/parameters.h"
 #include "base/services.h"
+#include "effects/effects.h"
+#include "effects/planned_parameters.h"
+#include "kernel/parameters.h"
 #include "resources/file.h"
 
 namespace {
@@ -16,68 +19,14 @@ const char* const kKeywordNames[] = {
 #undef HDRIFT_NAME_ENTRY
 };
 
-struct sParameterBinding {
-    Var keyword;
-    float* target;
-};
-
-// Every keyword not listed here is a switch.
-const sParameterBinding kParameters[] = {
-    {Var::SHOWMODULEPOS, &kernel_params::showModulePos},
-    {Var::TITLEROTX, &title::rotX},
-    {Var::TITLEROTY, &title::rotY},
-    {Var::TITLEROTZ, &title::rotZ},
-    {Var::TITLEDRIE, &title::drie},
-    {Var::TITLEMS, &title::ms},
-    {Var::LISSAA, &kernel_params::lissaA},
-    {Var::LISSAB, &kernel_params::lissaB},
-    {Var::LISSAC, &kernel_params::lissaC},
-    {Var::LISSASPEED, &kernel_params::lissaSpeed},
-    {Var::LISSASHOW, &kernel_params::lissaShow},
-    {Var::LISSAERASE, &kernel_params::lissaErase},
-    {Var::LISSAERASERESET, &kernel_params::lissaEraseReset},
-    {Var::TUNNELFLASH, &tunnel::flash},
-    {Var::TUNNELZOOM, &tunnel::zoom},
-    {Var::ROTODIRECTION, &roto::direction},
-    {Var::KNOTBLACK, &knot::black},
-    {Var::LISSALINES, &kernel_params::lissaLines},
-    {Var::COLUMNCAMERA, &column::camera},
-    {Var::TITLELINES, &title::lines},
-    {Var::FADETIME, &kernel_params::fadeTime},
-    {Var::RAYTRACEPLANE, &raytrace::plane},
-    {Var::RAYTRACEZ, &raytrace::z},
-    {Var::COLUMNFRAME, &column::frame},
-    {Var::TITLELOGO, &title::logo},
-    {Var::TITLESPEED, &title::speed},
-    {Var::ZOOMSPEED, &zoomer::speed},
-    {Var::ZOOMTUNNELSPEED1, &zoomer::tunnelSpeed1},
-    {Var::ZOOMTUNNELSPEED2, &zoomer::tunnelSpeed2},
-    {Var::BARSSPEED, &bars::speed},
-    {Var::COLUMNSPEED, &column::speed},
-    {Var::BLOBTORUSXSPEED, &blobtorus::xSpeed},
-    {Var::BLOBTORUSYSPEED, &blobtorus::ySpeed},
-    {Var::BLOBTORUSZSPEED, &blobtorus::zSpeed},
-    {Var::BLOBTORUSSPEED, &blobtorus::speed},
-    {Var::NET5KWALLEN, &net5::kwallen},
-    {Var::OVERLAYNR, &overlay::number},
-    {Var::OVERLAYADD, &overlay::add},
-    {Var::CIRCLESPEED, &circle::speed},
-    {Var::PIJLENSPEED, &pijlen::speed},
-    {Var::CREDITNR, &credits::number},
-    {Var::CAMERASLEFT, &cameras::left},
-    {Var::CAMERASRIGHT, &cameras::right},
-    {Var::CAMERASMIDDEN, &cameras::midden},
-    {Var::BALLXSPEED, &ball::xSpeed},
-    {Var::BALLYSPEED, &ball::ySpeed},
-    {Var::BALLZSPEED, &ball::zSpeed},
-    {Var::BALLWIREFRAME, &ball::wireframe},
-    {Var::THEENDWIPE, &theend::wipe},
-    {Var::CIRCLERESET, &circle::reset},
-    {Var::KWALLENCAMERA, &kwallen::camera},
-    {Var::KWALLENRESET, &kwallen::reset},
-    {Var::WALLSTEPS, &wall::steps},
-    {Var::KWALLENSTART, &kwallen::start},
-};
+// The parameter tables: the kernel's own, each written effect's and those
+// of the effects still to come. Every keyword not bound here is a switch.
+std::vector<std::span<const sParameter>> ParameterTables() {
+    std::vector<std::span<const sParameter>> tables{KernelParameters(), PlannedParameters()};
+    for (const sEffectModule* m : EffectModules()) tables.push_back(m->parameters);
+    tables.push_back(OverlayModule().parameters);
+    return tables;
+}
 
 }  // namespace
 
@@ -85,6 +34,13 @@ bool SwitchOn(float value) {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     return (bits & 0x7FFFFFFFu) != 0;
+}
+
+int KeywordIndex(const char* name) {
+    if (!name) return -1;
+    for (int i = 0; i < kKeywordCount; ++i)
+        if (std::strcmp(kKeywordNames[i], name) == 0) return i;
+    return -1;
 }
 
 const char* KeywordName(int index) {
@@ -99,8 +55,16 @@ void cTimeline::RegisterVariables() {
         fx[i].keyword = kKeywordNames[i];
         fx[i].target = &switches[i];
     }
-    for (const sParameterBinding& p : kParameters) fx[static_cast<int>(p.keyword)].target = p.target;
-    roto::direction = 1.0f;
+    // Parameters start from their start values; ROTODIRECTION's is 1.0,
+    // which registration must set whatever ran before.
+    for (std::span<const sParameter> table : ParameterTables()) {
+        for (const sParameter& p : table) {
+            const int i = KeywordIndex(p.keyword);
+            if (i < 0) FatalError("Parameter bound to an unknown keyword: %s", p.keyword);
+            fx[i].target = p.value;
+            *p.value = p.start;
+        }
+    }
 }
 
 int cTimeline::FindVariable(const String& word) const {

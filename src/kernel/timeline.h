@@ -64,7 +64,7 @@ bool SwitchOn(float value);
 class cTimeline {
 public:
     // Clears every switch, binds every keyword to its switch slot or its
-    // parameter float, and sets ROTODIRECTION to 1.0.
+    // parameter float, and gives every parameter its start value.
     void RegisterVariables();
     // Reads the script through the line reader. Unknown keywords are fatal.
     void ReadScript(const char* fileName);
@@ -91,5 +91,7 @@ public:
     bool hasStartSection = false;
 };
 
+// Index of the keyword spelled exactly `name` (upper case), or -1.
+int KeywordIndex(const char* name);
 // Keyword spelling as registered (upper case), for tools and messages.
 const char* KeywordName(int index);

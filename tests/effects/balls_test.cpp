@@ -2,7 +2,7 @@
 // shading's orientation on a picture that encodes its own coordinates, the
 // first frame, release and rebuild, bad environment pictures, the SSE2
 // loops against the reference loops, and golden frames.
-#include "effects/balls.h"
+#include "effects/balls/balls.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +14,17 @@
 #include <vector>
 
 #include "content_balls.h"
-#include "effects/balls_p.h"
+#include "effects/balls/balls_p.h"
 #include "base/services.h"
 #include "resources/png_writer.h"
 #include "test_util.h"
-#include "video/video.h"
+#include "effects/effect_buffers.h"
 
 using namespace balls_detail;
 
 namespace {
 
 constexpr int kW = 512, kH = 384, kPixels = kW * kH;
-constexpr int kBandTop = 92, kBandBottom = 292;
 
 uint64_t Fnv1a(const uint32_t* pixels, size_t n) {
     uint64_t h = 0xcbf29ce484222325ull;
@@ -46,7 +45,7 @@ void WriteCoordinateEnvironment() {
 class BallsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetResolution(kW, kH, true);
+        UseOwnEffectBuffers();
         SetClock(&clock_);
     }
     void TearDown() override {
@@ -55,8 +54,8 @@ protected:
     }
     const uint32_t* RenderAt(uint32_t t) {
         clock_.Set(t);
-        BallsRender(FrameBuffer());
-        return FrameBuffer();
+        BallsRender(EffectContext().frame);
+        return EffectContext().frame;
     }
     static uint32_t Band(const uint32_t* frame, int x, int y) { return frame[(kBandTop + y) * kW + x]; }
 
@@ -198,7 +197,7 @@ TEST_F(BallsTest, FirstFrameBlackensOnceAndEveryBandPixelIsShaded) {
     EXPECT_EQ(allocs, 70u);
 
     ForgetFirstFrame();
-    std::fill_n(FrameBuffer(), kPixels, 0x00ABCDEFu);
+    std::fill_n(EffectContext().frame, kPixels, 0x00ABCDEFu);
     const uint32_t* frame = RenderAt(0);
     for (int y = 0; y < kH; ++y) {
         if (y >= kBandTop && y < kBandBottom) continue;
@@ -226,7 +225,7 @@ TEST_F(BallsTest, FirstFrameBlackensOnceAndEveryBandPixelIsShaded) {
     EXPECT_LT(v(216, 90), 116);
 
     // Later frames leave the rows outside the band alone.
-    std::fill_n(FrameBuffer(), kPixels, 0x00ABCDEFu);
+    std::fill_n(EffectContext().frame, kPixels, 0x00ABCDEFu);
     frame = RenderAt(40);
     EXPECT_EQ(frame[0], 0x00ABCDEFu);
     EXPECT_EQ(frame[kPixels - 1], 0x00ABCDEFu);
@@ -237,14 +236,14 @@ TEST_F(BallsTest, StopReleasesAndInitRebuildsTheSameFrames) {
     WriteCoordinateEnvironment();
     BallsInit();
     RenderAt(0);  // the first frame draws more than the band; compare later ones
-    std::fill_n(FrameBuffer(), kPixels, 0x00ABCDEFu);
+    std::fill_n(EffectContext().frame, kPixels, 0x00ABCDEFu);
     const uint64_t before = Fnv1a(RenderAt(7777), kPixels);
     BallsStop();
-    std::fill_n(FrameBuffer(), kPixels, 0x00ABCDEFu);
+    std::fill_n(EffectContext().frame, kPixels, 0x00ABCDEFu);
     RenderAt(7777);  // released: draws nothing
-    EXPECT_EQ(FrameBuffer()[kBandTop * kW + 216], 0x00ABCDEFu);
+    EXPECT_EQ(EffectContext().frame[kBandTop * kW + 216], 0x00ABCDEFu);
     BallsInit();
-    std::fill_n(FrameBuffer(), kPixels, 0x00ABCDEFu);
+    std::fill_n(EffectContext().frame, kPixels, 0x00ABCDEFu);
     EXPECT_EQ(Fnv1a(RenderAt(7777), kPixels), before);
 }
 

@@ -8,25 +8,23 @@
 #include <vector>
 
 #include "content_bars.h"
-#include "effects/bars.h"
-#include "effects/bars_p.h"
-#include "effects/framebuffer.h"
-#include "effects/parameters.h"
+#include "effects/bars/bars.h"
+#include "effects/bars/bars_p.h"
+#include "base/framebuffer.h"
 #include "golden_frame.h"
 #include "base/services.h"
 #include "resources/jpeg_writer.h"
-#include "video/video.h"
+#include "effects/effect_buffers.h"
 
 namespace {
 
 constexpr int kWidth = 512;
-constexpr int kBandPixels = 512 * 200;
 
 class BarsScene {
 public:
     BarsScene() {
         golden::WriteFiles(dir_, BarsFiles());
-        SetResolution(512, 384, true);
+        UseOwnEffectBuffers();
         SetClock(&clock_);
         BarsInit();
     }
@@ -37,8 +35,8 @@ public:
     }
     uint32_t* Render(uint32_t t) {
         clock_.Set(t);
-        BarsRender(FrameBuffer());
-        return FrameBuffer();
+        BarsRender(EffectContext().frame);
+        return EffectContext().frame;
     }
     std::vector<uint32_t> Band(uint32_t t) {
         const uint32_t* band = Render(t) + 92 * kWidth;

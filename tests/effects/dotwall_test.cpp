@@ -5,10 +5,10 @@
 
 #include <random>
 
-#include "effects/dotwall.h"
+#include "effects/dotwall/dotwall.h"
 #include "golden_frame.h"
 #include "base/services.h"
-#include "video/video.h"
+#include "effects/effect_buffers.h"
 
 namespace {
 
@@ -23,17 +23,17 @@ TEST(Dotwall, GoldenFramesOverANoisyFrame) {
         {"dotwall_7777", 7777, 0x7e99e5036c9cb3f5},
         {"dotwall_wrapped", 0xFFFFF000u, 0xe034d761e502ba7c},  // t x row wraps modulo 2^32
     };
-    SetResolution(512, 384, true);
+    UseOwnEffectBuffers();
     ManualClock clock;
     SetClock(&clock);
     DotwallInit();
     std::mt19937 random(3);
     for (int pass = 0; pass < 2; ++pass) {
         for (const Case& c : cases) {
-            for (int i = 0; i < 512 * 384; ++i) FrameBuffer()[i] = random();
+            for (int i = 0; i < 512 * 384; ++i) EffectContext().frame[i] = random();
             clock.Set(c.t);
-            DotwallRender(FrameBuffer());
-            golden::ExpectFrame(c.name, FrameBuffer(), c.hash);
+            DotwallRender(EffectContext().frame);
+            golden::ExpectFrame(c.name, EffectContext().frame, c.hash);
         }
         DotwallStop();
         DotwallInit();

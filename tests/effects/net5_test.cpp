@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "content_net5.h"
-#include "effects/framebuffer.h"
-#include "effects/net5.h"
-#include "effects/parameters.h"
+#include "base/framebuffer.h"
+#include "effects/net5/net5.h"
 #include "golden_frame.h"
 #include "base/services.h"
 #include "resources/jpeg_writer.h"
 #include "resources/picture.h"
-#include "video/video.h"
+#include "effects/effect_buffers.h"
 
 namespace {
 
@@ -25,7 +24,7 @@ class Net5Scene {
 public:
     Net5Scene() {
         golden::WriteFiles(dir_, Net5Files());
-        SetResolution(512, 384, true);
+        UseOwnEffectBuffers();
         SetClock(&clock_);
         Net5Init();
     }
@@ -35,8 +34,8 @@ public:
     }
     const uint32_t* Render(uint32_t t) {
         clock_.Set(t);
-        Net5Render(FrameBuffer());
-        return FrameBuffer();
+        Net5Render(EffectContext().frame);
+        return EffectContext().frame;
     }
 
 private:

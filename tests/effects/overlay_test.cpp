@@ -1,7 +1,7 @@
 // Overlay: the grey mapping in both forms, added and subtracted; when a
 // picture is loaded and when the buffer is inverted; numbers outside the
 // list; bad files; golden frames of the show's own overlays.
-#include "effects/overlay.h"
+#include "effects/overlay/overlay.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,11 @@
 #include <vector>
 
 #include "content_overlay.h"
-#include "effects/parameters.h"
 #include "base/services.h"
 #include "pcx_writer.h"
 #include "resources/png_writer.h"
 #include "test_util.h"
-#include "video/video.h"
+#include "effects/effect_buffers.h"
 
 namespace {
 
@@ -89,7 +88,7 @@ uint64_t Fnv1a(const uint32_t* pixels, size_t n) {
 class OverlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetResolution(kW, kH, true);
+        UseOwnEffectBuffers();
         ClearLog();
     }
     void TearDown() override {
@@ -108,7 +107,7 @@ protected:
         overlay::number = number;
         overlay::colour = colour;
         overlay::add = add;
-        uint32_t* fb = FrameBuffer();
+        uint32_t* fb = EffectContext().frame;
         std::memcpy(fb, frame.data(), kPixels * 4);
         OverlayRender(fb);
         return Pixels(fb, fb + kPixels);

@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "content_raytrace.h"
-#include "effects/framebuffer.h"
-#include "effects/parameters.h"
-#include "effects/raytrace.h"
-#include "effects/raytrace_p.h"
+#include "base/framebuffer.h"
+#include "effects/raytrace/raytrace.h"
+#include "effects/raytrace/raytrace_p.h"
 #include "golden_frame.h"
 #include "base/services.h"
 #include "resources/jpeg_writer.h"
-#include "video/video.h"
+#include "effects/effect_buffers.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ class RaytraceScene {
 public:
     RaytraceScene() {
         golden::WriteFiles(dir_, RaytraceFiles());
-        SetResolution(512, 384, true);
+        UseOwnEffectBuffers();
         SetClock(&clock_);
         RaytraceInit();
     }
@@ -39,9 +38,9 @@ public:
     }
     uint32_t* Render(uint32_t t, uint32_t fill = 0xFFFFFF) {
         clock_.Set(t);
-        FillBuffer(FrameBuffer(), fill, 512 * 384);
-        RaytraceRender(FrameBuffer());
-        return FrameBuffer();
+        FillBuffer(EffectContext().frame, fill, 512 * 384);
+        RaytraceRender(EffectContext().frame);
+        return EffectContext().frame;
     }
 
 private:

@@ -1,7 +1,7 @@
 // The rotozoomer: the packed coordinate walk against plain fixed point, the
 // fade and the scales' sawtooth, the SSE2 loop against the reference, the
 // S and F keys, the darkened texture, and golden frames.
-#include "effects/roto.h"
+#include "effects/roto/roto.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +14,16 @@
 
 #include "golden_frame.h"
 #include "content_roto.h"
-#include "effects/parameters.h"
-#include "effects/roto_p.h"
+#include "effects/roto/roto_p.h"
 #include "base/services.h"
 #include "resources/jpeg_writer.h"
 #include "test_util.h"
-#include "video/backend.h"
-#include "video/video.h"
+#include "effects/effect_buffers.h"
 
 using namespace roto_detail;
 
 namespace {
 
-constexpr int kBandPixels = kBandWidth * kBandHeight;
 
 // A texture whose texel names its own picture coordinates: x in the low
 // byte, y in the next, stored in the tiled layout.
@@ -38,31 +35,33 @@ std::vector<uint32_t> CoordinateTexture() {
 }
 
 // Holds the keys named in `held`.
-class cKeyBackend : public cNullVideoBackend {
+class cKeyBackend : public KeyInput {
 public:
     bool KeyHeld(int key) override { return held.count(key) != 0; }
+    void PumpMessages() override {}
+    void Idle() override {}
     std::set<int> held;
 };
 
 class RotoRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetResolution(512, 384, true);
+        UseOwnEffectBuffers();
         previousClock_ = SetClock(&clock_);
-        SetVideoBackend(&keys_);
+        SetKeyInput(&keys_);
         golden::WriteFiles(dir_, RotoFiles());
         RotoInit();
         ForgetFirstFrame();
     }
     void TearDown() override {
         RotoStop();
-        SetVideoBackend(nullptr);
+        SetKeyInput(nullptr);
         SetClock(previousClock_);
         roto::direction = 1.0f;
     }
     // Renders at `ms` after the first frame (drawn at the start time).
     std::vector<uint32_t> FrameAt(uint32_t ms) {
-        uint32_t* frame = FrameBuffer();
+        uint32_t* frame = EffectContext().frame;
         ForgetFirstFrame();
         clock_.Set(kStart);
         RotoRender(frame);
@@ -175,7 +174,7 @@ TEST(Roto, LayerSse2MatchesReference) {
 }
 
 TEST_F(RotoRenderTest, FirstFrameClearsTheFrameLaterFramesOnlyTheBand) {
-    uint32_t* frame = FrameBuffer();
+    uint32_t* frame = EffectContext().frame;
     std::fill(frame, frame + 512 * 384, 0x00FFFFFFu);
     RotoRender(frame);
     EXPECT_TRUE(std::all_of(frame, frame + kBandTop * 512, [](uint32_t p) { return p == 0; }));

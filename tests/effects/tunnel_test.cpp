@@ -1,7 +1,7 @@
 // The interference tunnel: the table, the 16-bit lane sums, the glow's
 // propagation and tables, the SSE2 passes against the reference loops,
 // the render's frame handling and parameter clamping, and golden frames.
-#include "effects/tunnel.h"
+#include "effects/tunnel/tunnel.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +13,17 @@
 
 #include "golden_frame.h"
 #include "content_tunnel.h"
-#include "effects/framebuffer.h"
-#include "effects/parameters.h"
-#include "effects/tunnel_p.h"
+#include "base/framebuffer.h"
+#include "effects/tunnel/tunnel_p.h"
 #include "resources/jpeg_writer.h"
 #include "base/services.h"
 #include "test_util.h"
-#include "video/video.h"
+#include "effects/effect_buffers.h"
 
 using namespace tunnel_detail;
 
 namespace {
 
-constexpr int kBandPixels = kBandWidth * kBandHeight;
 
 std::vector<uint32_t> RandomPixels(size_t n, std::mt19937& random, uint32_t mask = 0xFFFFFFFF) {
     std::vector<uint32_t> v(n);
@@ -56,7 +54,7 @@ std::vector<GlowFn> Glows() {
 class TunnelRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetResolution(512, 384, true);
+        UseOwnEffectBuffers();
         previousClock_ = SetClock(&clock_);
         golden::WriteFiles(dir_, TunnelFiles());
         TunnelInit();
@@ -271,7 +269,7 @@ TEST(Tunnel, GlowSimdMatchesReference) {
 }
 
 TEST_F(TunnelRenderTest, FirstFrameClearsTheFrameLaterFramesOnlyTheBand) {
-    uint32_t* frame = FrameBuffer();
+    uint32_t* frame = EffectContext().frame;
     ForgetFirstFrame();
     std::fill(frame, frame + 512 * 384, 0x00123456u);
     TunnelRender(frame);
@@ -294,7 +292,7 @@ TEST_F(TunnelRenderTest, FirstFrameClearsTheFrameLaterFramesOnlyTheBand) {
 }
 
 TEST_F(TunnelRenderTest, ZoomOutsideItsRangeIsClamped) {
-    uint32_t* frame = FrameBuffer();
+    uint32_t* frame = EffectContext().frame;
     struct Case {
         float zoom;
         float same;
@@ -324,7 +322,7 @@ TEST_F(TunnelRenderTest, ZoomOutsideItsRangeIsClamped) {
 TEST_F(TunnelRenderTest, GoldenFrames) {
     // Frames at fixed clock values and parameters; the motion follows the
     // clock read after each frame's pass.
-    uint32_t* frame = FrameBuffer();
+    uint32_t* frame = EffectContext().frame;
     struct Step {
         uint32_t ms;
         float flash, zoom;

@@ -1,7 +1,7 @@
 // The zoom tunnel: the polar table, the zoom's clamping, the overlay's
 // geometry at the zoom limits, the SSE2 pass against the reference, the
 // render's frame handling and persistent zoom, and golden frames.
-#include "effects/zoomer.h"
+#include "effects/zoomer/zoomer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +12,22 @@
 
 #include "golden_frame.h"
 #include "content_zoomer.h"
-#include "effects/parameters.h"
-#include "effects/zoomer_p.h"
+#include "effects/zoomer/zoomer_p.h"
 #include "base/services.h"
 #include "resources/jpeg_writer.h"
 #include "test_util.h"
-#include "video/video.h"
+#include "effects/effect_buffers.h"
 
 using namespace zoomer_detail;
 
 namespace {
 
-constexpr int kBandPixels = kBandWidth * kBandHeight;
+constexpr int kZoomBandPixels = kBandWidth * kBandHeight;
 
 class ZoomerRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetResolution(512, 384, true);
+        UseOwnEffectBuffers();
         previousClock_ = SetClock(&clock_);
         golden::WriteFiles(dir_, ZoomerFiles());
         ResetRunState();
@@ -94,7 +93,7 @@ TEST(Zoomer, OverlayMapSpansOnePixelToTheWholeMap) {
     std::vector<int32_t> polar(kPolarWidth * kPolarHeight, 0);
     auto at = [](const std::vector<uint32_t>& band, int x, int y) { return band[y * kBandWidth + x]; };
     for (auto pass : {ZoomPassReference, ZoomPassSse2}) {
-        std::vector<uint32_t> band(kBandPixels);
+        std::vector<uint32_t> band(kZoomBandPixels);
         // Smallest zoom: the centre map pixel (32, 16) over the whole band.
         pass(band.data(), polar.data(), textures.data(), map.data(), FrameFor(kMinZoom, 0, 0, 0));
         EXPECT_TRUE(std::all_of(band.begin(), band.end(), [](uint32_t p) { return p == (16u << 8 | 32u); }));
@@ -120,7 +119,7 @@ TEST(Zoomer, TexturesAreAveragedWithSaturation) {
     f.offset1 = 0x103;
     f.offset2 = 6;
     for (auto pass : {ZoomPassReference, ZoomPassSse2}) {
-        std::vector<uint32_t> band(kBandPixels);
+        std::vector<uint32_t> band(kZoomBandPixels);
         pass(band.data(), polar.data(), textures.data(), map.data(), f);
         // Red min(255, 480) >> 1 = 127, green 0x30 >> 1, blue 0xFF >> 1; plus the map.
         EXPECT_EQ(band[12345], 0x007F187Fu + 0x00010203u);
@@ -138,7 +137,7 @@ TEST(Zoomer, PassSse2MatchesReference) {
         for (int j = 0; j < kPolarWidth; ++j) polar[i * kPolarWidth + j] = PolarEntry(i, j);
     for (float zoom : {4.0f, 4.5f, 17.25f, 100.0f, 199.9f, 248.0f}) {
         const sZoomFrame f = FrameFor(zoom, random(), 255.0f, -257.0f);
-        std::vector<uint32_t> a(kBandPixels), b(kBandPixels);
+        std::vector<uint32_t> a(kZoomBandPixels), b(kZoomBandPixels);
         ZoomPassReference(a.data(), polar.data(), textures.data(), map.data(), f);
         ZoomPassSse2(b.data(), polar.data(), textures.data(), map.data(), f);
         ASSERT_EQ(a, b) << "zoom " << zoom;
@@ -157,21 +156,21 @@ TEST(Zoomer, AbsurdFlowSpeedsGiveDefinedOffsets) {
 }
 
 TEST_F(ZoomerRenderTest, FirstFramePaintsWhiteLaterFramesOnlyTheBand) {
-    uint32_t* frame = FrameBuffer();
+    uint32_t* frame = EffectContext().frame;
     std::fill(frame, frame + 512 * 384, 0u);
     ZoomerRender(frame);
-    EXPECT_TRUE(std::all_of(frame, frame + kBandTop * 512, [](uint32_t p) { return p == 0xFFFFFF; }));
-    EXPECT_TRUE(std::all_of(frame + (kBandTop + kBandHeight) * 512, frame + 512 * 384,
+    EXPECT_TRUE(std::all_of(frame, frame + kZoomBandTop * 512, [](uint32_t p) { return p == 0xFFFFFF; }));
+    EXPECT_TRUE(std::all_of(frame + (kZoomBandTop + kBandHeight) * 512, frame + 512 * 384,
                             [](uint32_t p) { return p == 0xFFFFFF; }));
     std::fill(frame, frame + 512 * 384, 0x00102030u);
     clock_.Advance(40);
     ZoomerRender(frame);
-    for (int y : {0, kBandTop - 1, kBandTop + kBandHeight, 383})
+    for (int y : {0, kZoomBandTop - 1, kZoomBandTop + kBandHeight, 383})
         for (int x : {0, 511}) EXPECT_EQ(frame[y * 512 + x], 0x00102030u) << x << ", " << y;
 }
 
 TEST_F(ZoomerRenderTest, ZoomPersistsAcrossTheStopHook) {
-    uint32_t* frame = FrameBuffer();
+    uint32_t* frame = EffectContext().frame;
     zoomer::speed = 100.0f;
     ZoomerRender(frame);  // first frame: zoom 1 -> 4
     clock_.Advance(2000);
@@ -185,7 +184,7 @@ TEST_F(ZoomerRenderTest, ZoomPersistsAcrossTheStopHook) {
 }
 
 TEST_F(ZoomerRenderTest, GoldenFrames) {
-    uint32_t* frame = FrameBuffer();
+    uint32_t* frame = EffectContext().frame;
     struct Step {
         uint32_t advance;
         float speed;

@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "effects/effects.h"
-#include "effects/parameters.h"
+#include "kernel/effect_table.h"
+#include "effects/overlay/overlay.h"
+#include "effects/planned_parameters.h"
+#include "effects/roto/roto.h"
+#include "effects/tunnel/tunnel.h"
 #include "kernel/mainloop.h"
 #include "kernel/parameters.h"
 #include "base/services.h"

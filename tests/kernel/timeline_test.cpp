@@ -3,7 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "effects/parameters.h"
+#include "effects/overlay/overlay.h"
+#include "effects/planned_parameters.h"
+#include "effects/roto/roto.h"
+#include "effects/tunnel/tunnel.h"
 #include "kernel/parameters.h"
 #include "base/services.h"
 #include "kernel/timeline.h"
