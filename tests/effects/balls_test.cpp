@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "content_balls.h"
+#include "content/balls.h"
 #include "effects/balls_p.h"
 #include "kernel/services.h"
 #include "resources/png_writer.h"

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "content_bars.h"
+#include "content/bars.h"
 #include "effects/bars.h"
 #include "effects/bars_p.h"
 #include "effects/framebuffer.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content_net5.h"
+#include "content/net5.h"
 #include "effects/framebuffer.h"
 #include "effects/net5.h"
 #include "effects/parameters.h"

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "content_overlay.h"
+#include "art/pcx_writer.h"
+#include "content/overlay.h"
 #include "effects/parameters.h"
 #include "kernel/services.h"
-#include "pcx_writer.h"
 #include "resources/png_writer.h"
 #include "test_util.h"
 #include "video/video.h"

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "content_raytrace.h"
+#include "content/raytrace.h"
 #include "effects/framebuffer.h"
 #include "effects/parameters.h"
 #include "effects/raytrace.h"

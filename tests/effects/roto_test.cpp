@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "golden_frame.h"
-#include "content_roto.h"
+#include "content/roto.h"
 #include "effects/parameters.h"
 #include "effects/roto_p.h"
 #include "kernel/services.h"

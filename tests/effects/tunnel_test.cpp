@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "golden_frame.h"
-#include "content_tunnel.h"
+#include "content/tunnel.h"
 #include "effects/framebuffer.h"
 #include "effects/parameters.h"
 #include "effects/tunnel_p.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "golden_frame.h"
-#include "content_zoomer.h"
+#include "content/zoomer.h"
 #include "effects/parameters.h"
 #include "effects/zoomer_p.h"
 #include "kernel/services.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "content_roto.h"
-#include "content_tunnel.h"
-#include "content_zoomer.h"
+#include "content/roto.h"
+#include "content/tunnel.h"
+#include "content/zoomer.h"
 #include "kernel/timeline.h"
 
 namespace {
