@@ -77,6 +77,7 @@ std::vector<uint8_t> Png(const sCanvas& c) {
 std::vector<sPackEntry> BallsFiles() { return {{"eball.png", Png(Environment())}}; }
 
 void BallsCues(const sSongLayout& song, double fromBar, double toBar, std::vector<sCue>& cues) {
-    cues.push_back(AtBar(song, fromBar, "balls", 1));
-    cues.push_back(AtBar(song, toBar, "balls", 0));
+    cCueSheet sheet(song, cues);
+    sheet.At(fromBar, "balls", 1);
+    sheet.At(toBar, "balls", 0);
 }

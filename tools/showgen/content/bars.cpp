@@ -95,16 +95,16 @@ std::vector<sPackEntry> BarsFiles() {
 }
 
 void BarsCues(const sSongLayout& song, double fromBar, double toBar, std::vector<sCue>& cues) {
-    auto at = [&](double bar, const char* keyword, float value) { cues.push_back(AtBar(song, bar, keyword, value)); };
-    at(fromBar, "barsspeed", 1);
-    at(fromBar, "bars", 1);
+    cCueSheet sheet(song, cues);
+    sheet.At(fromBar, "barsspeed", 1);
+    sheet.At(fromBar, "bars", 1);
     // Two-bar steps alternate cruising and pushing; the last bar of each
     // four-bar phrase turns the drum back, and the downbeat sets it going
     // again.
     for (double bar = fromBar + 1; bar < toBar; bar += 1) {
         const int step = static_cast<int>(bar - fromBar);
         float speed = step % 4 == 3 ? -1.5f : (step / 2) % 2 ? 1.8f : 1.0f;
-        at(bar, "barsspeed", speed);
+        sheet.At(bar, "barsspeed", speed);
     }
-    at(toBar, "bars", 0);
+    sheet.At(toBar, "bars", 0);
 }

@@ -80,17 +80,17 @@ std::vector<sPackEntry> Net5Files() {
 }
 
 void Net5Cues(const sSongLayout& song, double fromBar, double toBar, std::vector<sCue>& cues) {
-    auto at = [&](double bar, const char* keyword, float value) { cues.push_back(AtBar(song, bar, keyword, value)); };
-    at(fromBar, "net5kwallen", 0);
-    at(fromBar, "net5", 1);
+    cCueSheet sheet(song, cues);
+    sheet.At(fromBar, "net5kwallen", 0);
+    sheet.At(fromBar, "net5", 1);
     // Half-way, on a bar line, the second picture takes over for good and
     // the borders go black.
     const double half = std::floor(fromBar + (toBar - fromBar) / 2);
-    if (half > fromBar) at(half, "net5kwallen", 1);
+    if (half > fromBar) sheet.At(half, "net5kwallen", 1);
     // The last two bars flash the borders back on every other beat.
     const int beats = song.beatsPerBar;
     for (double bar = std::max(half + 1, toBar - 2); bar < toBar; bar += 1)
         for (int beat = 0; beat < beats; ++beat)
-            at(bar + static_cast<double>(beat) / beats, "net5kwallen", beat % 2 ? 1.0f : 0.0f);
-    at(toBar, "net5", 0);
+            sheet.At(bar + static_cast<double>(beat) / beats, "net5kwallen", beat % 2 ? 1.0f : 0.0f);
+    sheet.At(toBar, "net5", 0);
 }

@@ -178,8 +178,11 @@ std::vector<sPackEntry> OverlayFiles() {
 }
 
 void OverlayCues(const sSongLayout& song, double fromBar, double toBar, std::vector<sCue>& cues) {
+    cCueSheet sheet(song, cues);
+    // The span need not be a whole number of phrases: what the last phrase
+    // would place at or past its end is left out.
     auto at = [&](double bar, const char* keyword, float value) {
-        if (bar < toBar) cues.push_back(AtBar(song, bar, keyword, value));
+        if (bar < toBar) sheet.At(bar, keyword, value);
     };
     const double beat = 1.0 / song.beatsPerBar;
     at(fromBar, "overlayw", 0);
@@ -218,8 +221,8 @@ void OverlayCues(const sSongLayout& song, double fromBar, double toBar, std::vec
             break;
         }
     }
-    cues.push_back(AtBar(song, toBar, "overlayb", 0));
-    cues.push_back(AtBar(song, toBar, "overlayw", 0));
-    cues.push_back(AtBar(song, toBar, "overlayadd", 1));
-    cues.push_back(AtBar(song, toBar, "overlaynr", 0));
+    sheet.At(toBar, "overlayb", 0);
+    sheet.At(toBar, "overlayw", 0);
+    sheet.At(toBar, "overlayadd", 1);
+    sheet.At(toBar, "overlaynr", 0);
 }

@@ -75,16 +75,16 @@ std::vector<sPackEntry> RaytraceFiles() {
 }
 
 void RaytraceCues(const sSongLayout& song, double fromBar, double toBar, std::vector<sCue>& cues) {
-    auto at = [&](double bar, const char* keyword, float value) { cues.push_back(AtBar(song, bar, keyword, value)); };
-    at(fromBar, "raytraceplane", 1000);
-    at(fromBar, "raytracez", 32);
-    at(fromBar, "raytrace", 1);
+    cCueSheet sheet(song, cues);
+    sheet.At(fromBar, "raytraceplane", 1000);
+    sheet.At(fromBar, "raytracez", 32);
+    sheet.At(fromBar, "raytrace", 1);
     // Every phrase of four bars the planes breathe wider or calmer, and every
     // third phrase the lens bulges further, each change on the downbeat.
     int phrase = 1;
     for (double bar = fromBar + 4; bar < toBar; bar += 4, ++phrase) {
-        at(bar, "raytraceplane", phrase % 2 ? 1400.0f : 1000.0f);
-        at(bar, "raytracez", phrase % 3 == 2 ? 48.0f : 32.0f);
+        sheet.At(bar, "raytraceplane", phrase % 2 ? 1400.0f : 1000.0f);
+        sheet.At(bar, "raytracez", phrase % 3 == 2 ? 48.0f : 32.0f);
     }
-    at(toBar, "raytrace", 0);
+    sheet.At(toBar, "raytrace", 0);
 }

@@ -61,15 +61,15 @@ std::vector<sPackEntry> RotoFiles() {
 }
 
 void RotoCues(const sSongLayout& song, double fromBar, double toBar, std::vector<sCue>& cues) {
-    auto at = [&](double bar, const char* keyword, float value) { cues.push_back(AtBar(song, bar, keyword, value)); };
-    at(fromBar, "rotodirection", 1.0f);
-    at(fromBar, "roto", 1.0f);
+    cCueSheet sheet(song, cues);
+    sheet.At(fromBar, "rotodirection", 1.0f);
+    sheet.At(fromBar, "roto", 1.0f);
     int phrase = 0;
     for (double b = fromBar + 4; b + 1e-9 < toBar; b += 4, ++phrase) {
         const bool last = b + 4 + 1e-9 >= toBar;
         const float sense = phrase % 2 == 0 ? -1.0f : 1.0f;
-        at(b, "rotodirection", last ? sense * 1.5f : sense);
+        sheet.At(b, "rotodirection", last ? sense * 1.5f : sense);
     }
-    at(toBar, "roto", 0.0f);
-    at(toBar, "rotodirection", 1.0f);
+    sheet.At(toBar, "roto", 0.0f);
+    sheet.At(toBar, "rotodirection", 1.0f);
 }

@@ -31,24 +31,25 @@ std::vector<sPackEntry> TunnelFiles() {
 }
 
 void TunnelCues(const sSongLayout& song, double fromBar, double toBar, std::vector<sCue>& cues) {
-    auto at = [&](double bar, const char* keyword, float value) { cues.push_back(AtBar(song, bar, keyword, value)); };
+    cCueSheet sheet(song, cues);
     const double beat = 1.0 / song.beatsPerBar;
-    at(fromBar, "tunnelflash", 0.24f);
-    at(fromBar, "tunnelzoom", 244.0f);
-    at(fromBar, "tunnel", 1.0f);
+    sheet.At(fromBar, "tunnelflash", 0.24f);
+    sheet.At(fromBar, "tunnelzoom", 244.0f);
+    sheet.At(fromBar, "tunnel", 1.0f);
     int bar = 0;
     for (double b = fromBar; b + 1e-9 < toBar; b += 1.0, ++bar) {
         const bool phrase = bar % 4 == 0;
         // Downbeat: longer streaks (the sample lies further toward the
         // centre); a phrase start also lights the pixels' own colour.
-        at(b, "tunnelzoom", phrase ? 228.0f : 236.0f);
-        at(b, "tunnelflash", phrase ? 0.55f : 0.3f);
+        sheet.At(b, "tunnelzoom", phrase ? 228.0f : 236.0f);
+        sheet.At(b, "tunnelflash", phrase ? 0.55f : 0.3f);
         if (b + beat < toBar) {
-            at(b + beat, "tunnelzoom", 244.0f);
-            at(b + beat, "tunnelflash", 0.24f);
+            sheet.At(b + beat, "tunnelzoom", 244.0f);
+            sheet.At(b + beat, "tunnelflash", 0.24f);
         }
         // The off-beat of the last beat tightens the glow a little.
-        if (b + (song.beatsPerBar - 0.5) * beat < toBar) at(b + (song.beatsPerBar - 0.5) * beat, "tunnelzoom", 248.0f);
+        const double offBeat = b + (song.beatsPerBar - 0.5) * beat;
+        if (offBeat < toBar) sheet.At(offBeat, "tunnelzoom", 248.0f);
     }
-    at(toBar, "tunnel", 0.0f);
+    sheet.At(toBar, "tunnel", 0.0f);
 }

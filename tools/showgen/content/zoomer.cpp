@@ -74,7 +74,7 @@ std::vector<sPackEntry> ZoomerFiles() {
 }
 
 void ZoomerCues(const sSongLayout& song, double fromBar, double toBar, std::vector<sCue>& cues) {
-    auto at = [&](double bar, const char* keyword, float value) { cues.push_back(AtBar(song, bar, keyword, value)); };
+    cCueSheet sheet(song, cues);
     // The zoom grows by elapsed ms * 0.00025 * ZOOMSPEED, the elapsed time
     // counted from the effect's previous frame, which may lie in an earlier
     // scene: so the speed is 0 while it is switched on and only set a beat
@@ -87,23 +87,23 @@ void ZoomerCues(const sSongLayout& song, double fromBar, double toBar, std::vect
     const double outMs = static_cast<double>(song.BarToMs(middle)) - song.BarToMs(start);
     const double inMs = static_cast<double>(song.BarToMs(toBar)) - song.BarToMs(middle);
     auto speedFor = [](double ms) { return ms > 0 ? static_cast<float>(244.0 / (ms * 0.00025)) : 0.0f; };
-    at(fromBar, "zoomspeed", 0.0f);
-    at(fromBar, "zoomtunnelspeed1", 255.0f);
-    at(fromBar, "zoomtunnelspeed2", 257.0f);
-    at(fromBar, "zoomer", 1.0f);
-    at(start, "zoomspeed", speedFor(outMs));
+    sheet.At(fromBar, "zoomspeed", 0.0f);
+    sheet.At(fromBar, "zoomtunnelspeed1", 255.0f);
+    sheet.At(fromBar, "zoomtunnelspeed2", 257.0f);
+    sheet.At(fromBar, "zoomer", 1.0f);
+    sheet.At(start, "zoomspeed", speedFor(outMs));
     int bar = 0;
     for (double b = fromBar; b + 1e-9 < toBar; b += 1.0, ++bar) {
         if (bar % 4 == 3) {
             // One bar of reversed, faster flow, then back.
-            at(b, "zoomtunnelspeed1", -510.0f);
-            at(b, "zoomtunnelspeed2", -514.0f);
+            sheet.At(b, "zoomtunnelspeed1", -510.0f);
+            sheet.At(b, "zoomtunnelspeed2", -514.0f);
         } else if (bar % 4 == 0 && bar > 0) {
-            at(b, "zoomtunnelspeed1", 255.0f);
-            at(b, "zoomtunnelspeed2", 257.0f);
+            sheet.At(b, "zoomtunnelspeed1", 255.0f);
+            sheet.At(b, "zoomtunnelspeed2", 257.0f);
         }
     }
-    at(middle, "zoomspeed", -speedFor(inMs));
-    at(toBar, "zoomer", 0.0f);
-    at(toBar, "zoomspeed", 0.0f);
+    sheet.At(middle, "zoomspeed", -speedFor(inMs));
+    sheet.At(toBar, "zoomer", 0.0f);
+    sheet.At(toBar, "zoomspeed", 0.0f);
 }

@@ -60,18 +60,18 @@ const sSection* FindSection(const sSongLayout& song, const std::string& name) {
 
 std::vector<sCue> ShowCues(const sSongLayout& song) {
     std::vector<sCue> cues;
-    auto at = [&](double bar, const char* keyword, float value) { cues.push_back(AtBar(song, bar, keyword, value)); };
+    cCueSheet sheet(song, cues);
     const double barMs = song.BarToMs(1) - song.BarToMs(0);
     const int lastBar = song.TotalBars();
 
     // The music starts over black, which opens up slowly.
-    at(0, "fadetime", 2500);
-    at(0, "fadefromblack", 1);
+    sheet.At(0, "fadetime", 2500);
+    sheet.At(0, "fadefromblack", 1);
 
     // Scenes; a blank scene clears the frame from its first bar, the next
     // scene sets the clearing its own way.
     for (const sScene& s : kScenes) {
-        at(s.fromBar, "blank", s.blank ? 1.0f : 0.0f);
+        sheet.At(s.fromBar, "blank", s.blank ? 1.0f : 0.0f);
         s.cues(song, s.fromBar, s.toBar, cues);
     }
     for (const sScene& s : kOverlays) s.cues(song, s.fromBar, s.toBar, cues);
@@ -81,21 +81,21 @@ std::vector<sCue> ShowCues(const sSongLayout& song) {
     // it gives way to the next scene.
     const sSection* second = song.sections.size() > 1 ? &song.sections[1] : nullptr;
     if (second) {
-        at(second->firstBar, "fadetime", static_cast<float>(barMs));
-        at(second->firstBar, "picture", 1);
-        at(second->firstBar, "fadefromwhite", 1);
-        at(second->firstBar + 2, "picture2", 0);
+        sheet.At(second->firstBar, "fadetime", static_cast<float>(barMs));
+        sheet.At(second->firstBar, "picture", 1);
+        sheet.At(second->firstBar, "fadefromwhite", 1);
+        sheet.At(second->firstBar + 2, "picture2", 0);
     }
     // Every later section change flashes.
-    for (size_t i = 2; i < song.sections.size(); ++i) at(song.sections[i].firstBar, "fadefromwhite", 1);
+    for (size_t i = 2; i < song.sections.size(); ++i) sheet.At(song.sections[i].firstBar, "fadefromwhite", 1);
 
     // The outro fades to black over its last four bars and stays black.
     const sSection* outro = FindSection(song, "outro");
     double endBar = outro ? outro->firstBar + outro->bars : lastBar;
-    at(endBar - 4, "fadetime", static_cast<float>(4 * barMs));
-    at(endBar - 4, "fadetoblack", 1);
-    at(endBar, "net5", 0);
-    at(endBar, "blank", 1);
+    sheet.At(endBar - 4, "fadetime", static_cast<float>(4 * barMs));
+    sheet.At(endBar - 4, "fadetoblack", 1);
+    sheet.At(endBar, "net5", 0);
+    sheet.At(endBar, "blank", 1);
 
     cues.push_back({song.LengthMs() + 1000, "exit", 1});
     return cues;
