@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "content_balls.h"
+#include "content/balls.h"
 #include "effects/balls/balls_p.h"
 #include "base/services.h"
 #include "resources/png_writer.h"

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "content_bars.h"
+#include "content/bars.h"
 #include "effects/bars/bars.h"
 #include "effects/bars/bars_p.h"
 #include "base/framebuffer.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content_net5.h"
+#include "content/net5.h"
 #include "base/framebuffer.h"
 #include "effects/net5/net5.h"
 #include "golden_frame.h"

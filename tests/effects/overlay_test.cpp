@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "content_overlay.h"
+#include "content/overlay.h"
 #include "base/services.h"
-#include "pcx_writer.h"
+#include "art/pcx_writer.h"
 #include "resources/png_writer.h"
 #include "test_util.h"
 #include "effects/effect_buffers.h"

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "content_raytrace.h"
+#include "content/raytrace.h"
 #include "base/framebuffer.h"
 #include "effects/raytrace/raytrace.h"
 #include "effects/raytrace/raytrace_p.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "golden_frame.h"
-#include "content_roto.h"
+#include "content/roto.h"
 #include "effects/roto/roto_p.h"
 #include "base/services.h"
 #include "resources/jpeg_writer.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "golden_frame.h"
-#include "content_tunnel.h"
+#include "content/tunnel.h"
 #include "base/framebuffer.h"
 #include "effects/tunnel/tunnel_p.h"
 #include "resources/jpeg_writer.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "golden_frame.h"
-#include "content_zoomer.h"
+#include "content/zoomer.h"
 #include "effects/zoomer/zoomer_p.h"
 #include "base/services.h"
 #include "resources/jpeg_writer.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "content/parts.h"
 #include "fixtures.h"
 #include "base/services.h"
 #include "kernel/startup.h"
 #include "resources/picture.h"
-#include "show_parts.h"
 #include "test_util.h"
 #include "video/video.h"
 

@@ -1,15 +1,17 @@
-// The cues of the tunnel, zoom tunnel and rotozoomer: known keywords only,
-// the effect on at the first bar and off at the last, every cue inside the
-// span, parameters within the ranges the effects use.
+// The cues of the tunnel, zoom tunnel and rotozoomer, and of the overlays
+// above them: known keywords only, the effect on at the first bar and off at
+// the last, every cue inside the span (also where the span ends part-way
+// through a phrase), parameters within the ranges the effects use.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "content_roto.h"
-#include "content_tunnel.h"
-#include "content_zoomer.h"
+#include "content/overlay.h"
+#include "content/roto.h"
+#include "content/tunnel.h"
+#include "content/zoomer.h"
 #include "kernel/timeline.h"
 
 namespace {
@@ -26,6 +28,7 @@ const Case kCases[] = {
     {"tunnel", TunnelCues, "tunnel"},
     {"zoomer", ZoomerCues, "zoomer"},
     {"roto", RotoCues, "roto"},
+    {"overlay", OverlayCues, "overlayb"},
 };
 
 float LastValue(const std::vector<sCue>& cues, const std::string& keyword) {

@@ -7,7 +7,7 @@
 
 #include "resources/jpeg_writer.h"
 #include "resources/picture.h"
-#include "scene_writer.h"
+#include "scenes/scene_writer.h"
 #include "test_util.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "resources/jpeg_writer.h"
-#include "scene_writer.h"
+#include "scenes/scene_writer.h"
 #include "test_util.h"
 
 namespace {

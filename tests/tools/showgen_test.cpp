@@ -7,11 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "art/pcx_writer.h"
 #include "kernel/timeline.h"
-#include "pcx_writer.h"
 #include "resources/picture.h"
-#include "script_writer.h"
 #include "test_util.h"
+#include "timeline/script_writer.h"
 
 namespace {
 

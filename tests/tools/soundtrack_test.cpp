@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "sound/mp3_decoder.h"
-#include "soundtrack.h"
-#include "soundtrack_dsp.h"
-#include "soundtrack_math.h"
-#include "soundtrack_mix.h"
-#include "soundtrack_score.h"
-#include "soundtrack_voices.h"
+#include "soundtrack/dsp.h"
+#include "soundtrack/math.h"
+#include "soundtrack/mix.h"
+#include "soundtrack/score.h"
+#include "soundtrack/soundtrack.h"
+#include "soundtrack/voices.h"
 #include "test_util.h"
 
 namespace {

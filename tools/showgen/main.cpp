@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "content/parts.h"
 #include "resources/packer.h"
-#include "show.h"
-#include "show_parts.h"
-#include "soundtrack.h"
+#include "soundtrack/soundtrack.h"
+#include "timeline/show.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "engine/scene/scene_loader.h"
 #include "resources/jpeg_writer.h"
 #include "resources/png_writer.h"
-#include "scene_writer.h"
+#include "scenes/scene_writer.h"
 #include "support/random.h"
 #include "test_util.h"
 

@@ -10,7 +10,7 @@
 #include "engine/scene_fixture.h"
 #include "resources/library.h"
 #include "resources/packer.h"
-#include "scene_writer.h"
+#include "scenes/scene_writer.h"
 
 namespace {
 

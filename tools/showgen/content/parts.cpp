@@ -1,0 +1,37 @@
+#include "content/parts.h"
+
+#include "art/kernel_pictures.h"
+#include "content/balls.h"
+#include "content/bars.h"
+#include "content/net5.h"
+#include "content/overlay.h"
+#include "content/raytrace.h"
+#include "content/roto.h"
+#include "content/tunnel.h"
+#include "content/zoomer.h"
+#include "resources/jpeg_writer.h"
+
+std::vector<sPackEntry> KernelFiles() {
+    auto jpeg = [](const sCanvas& c) { return EncodeJpegWords(c.w, c.h, c.px, 92); };
+    return {
+        {"loading.jpg", jpeg(MakeLoadingScreen(false))},
+        {"loadingbar.jpg", jpeg(MakeLoadingScreen(true))},
+        {"picture.jpg", jpeg(MakeShowPicture())},
+    };
+}
+
+const std::vector<sContentPart>& ContentParts() {
+    // One row per part; an effect adds {"tunnel", TunnelFiles} and so on.
+    static const std::vector<sContentPart> parts = {
+        {"kernel", KernelFiles},
+        {"tunnel", TunnelFiles},
+        {"zoomer", ZoomerFiles},
+        {"roto", RotoFiles},
+        {"overlay", OverlayFiles},
+        {"balls", BallsFiles},
+        {"net5", Net5Files},
+        {"raytrace", RaytraceFiles},
+        {"bars", BarsFiles},
+    };
+    return parts;
+}

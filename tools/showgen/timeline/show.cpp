@@ -1,0 +1,102 @@
+#include "timeline/show.h"
+
+#include <string>
+
+#include "content/balls.h"
+#include "content/bars.h"
+#include "content/dotwall.h"
+#include "content/net5.h"
+#include "content/overlay.h"
+#include "content/raytrace.h"
+#include "content/roto.h"
+#include "content/tunnel.h"
+#include "content/zoomer.h"
+
+namespace {
+
+using CueFunction = void (*)(const sSongLayout&, double, double, std::vector<sCue>&);
+
+// One scene: an effect from one bar to another. With `blank` the frame is
+// cleared before the effect draws, so the letterbox around a band effect
+// stays black; an effect that draws the whole frame runs without it.
+struct sScene {
+    double fromBar, toBar;
+    CueFunction cues;
+    bool blank;
+};
+
+// The show's plan against the soundtrack's sections: intro 0-16, build
+// 16-24, drop 24-40, breakdown 40-56, build 56-64, drop 64-88, outro 88-108.
+// The still picture holds bars 16-18 (it also loads the effects kept back
+// until then); the overlays run above other scenes.
+const sScene kScenes[] = {
+    {0, 8, Net5Cues, false},
+    {8, 16, DotwallCues, true},
+    {18, 24, RotoCues, true},
+    {24, 32, TunnelCues, true},
+    {32, 40, ZoomerCues, true},
+    {40, 48, RaytraceCues, true},
+    {48, 56, BallsCues, true},
+    {56, 64, BarsCues, true},
+    {64, 72, TunnelCues, true},
+    {72, 80, RotoCues, true},
+    {80, 88, ZoomerCues, true},
+    {88, 100, RaytraceCues, true},
+    {100, 108, Net5Cues, false},
+};
+const sScene kOverlays[] = {
+    {8, 16, OverlayCues, false},
+    {24, 40, OverlayCues, false},
+    {64, 88, OverlayCues, false},
+};
+
+const sSection* FindSection(const sSongLayout& song, const std::string& name) {
+    for (const sSection& s : song.sections)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<sCue> ShowCues(const sSongLayout& song) {
+    std::vector<sCue> cues;
+    cCueSheet sheet(song, cues);
+    const double barMs = song.BarToMs(1) - song.BarToMs(0);
+    const int lastBar = song.TotalBars();
+
+    // The music starts over black, which opens up slowly.
+    sheet.At(0, "fadetime", 2500);
+    sheet.At(0, "fadefromblack", 1);
+
+    // Scenes; a blank scene clears the frame from its first bar, the next
+    // scene sets the clearing its own way.
+    for (const sScene& s : kScenes) {
+        sheet.At(s.fromBar, "blank", s.blank ? 1.0f : 0.0f);
+        s.cues(song, s.fromBar, s.toBar, cues);
+    }
+    for (const sScene& s : kOverlays) s.cues(song, s.fromBar, s.toBar, cues);
+
+    // After the first section the still picture comes up with a flash of
+    // white; it also loads the effects kept back until then. Two bars later
+    // it gives way to the next scene.
+    const sSection* second = song.sections.size() > 1 ? &song.sections[1] : nullptr;
+    if (second) {
+        sheet.At(second->firstBar, "fadetime", static_cast<float>(barMs));
+        sheet.At(second->firstBar, "picture", 1);
+        sheet.At(second->firstBar, "fadefromwhite", 1);
+        sheet.At(second->firstBar + 2, "picture2", 0);
+    }
+    // Every later section change flashes.
+    for (size_t i = 2; i < song.sections.size(); ++i) sheet.At(song.sections[i].firstBar, "fadefromwhite", 1);
+
+    // The outro fades to black over its last four bars and stays black.
+    const sSection* outro = FindSection(song, "outro");
+    double endBar = outro ? outro->firstBar + outro->bars : lastBar;
+    sheet.At(endBar - 4, "fadetime", static_cast<float>(4 * barMs));
+    sheet.At(endBar - 4, "fadetoblack", 1);
+    sheet.At(endBar, "net5", 0);
+    sheet.At(endBar, "blank", 1);
+
+    cues.push_back({song.LengthMs() + 1000, "exit", 1});
+    return cues;
+}
