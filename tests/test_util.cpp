@@ -8,14 +8,17 @@
 #include <sstream>
 
 #include "base/services.h"
+#include "base/simd.h"
 
 namespace {
 
 void ThrowingReporter(const char* message) { throw FatalCalled(message); }
 
-// Installed before any test runs.
+// Installed before any test runs; the SIMD path is chosen as the program's
+// start-up chooses it.
 const bool g_installed = [] {
     SetFatalReporter(ThrowingReporter);
+    SelectSimdPathAtStartUp();
     return true;
 }();
 

@@ -1,11 +1,7 @@
 // Frame buffer operations: the reference loops (plain per-byte code, the
-// definition every SIMD variant is tested against) and the dispatch that
-// picks a variant once at start-up.
+// definition every SIMD variant is tested against) and the dispatch through
+// the active SIMD path.
 #include "base/framebuffer.h"
-
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
 
 #include "base/framebuffer_p.h"
 
@@ -65,41 +61,16 @@ void SmearReference(uint32_t* buffer, int strength, int n) {
     }
 }
 
-// The active table. It starts as the reference, so anything that runs
-// before the start-up selection below still gets correct results.
-std::atomic<const sFrameBufferOps*> g_ops{&kFrameBufferOpsReference};
-std::atomic<SimdPath> g_path{SimdPath::Reference};
-
-const sFrameBufferOps& Ops() { return *g_ops.load(std::memory_order_acquire); }
-
-const sFrameBufferOps* TableFor(SimdPath path) {
-    switch (path) {
+// The operations' variants for each path; the active path picks one per call.
+const sFrameBufferOps& Ops() {
+    switch (ActiveSimdPath()) {
 #if defined(__x86_64__)
-    case SimdPath::Sse2: return &kFrameBufferOpsSse2;
-    case SimdPath::Avx2: return &kFrameBufferOpsAvx2;
+    case SimdPath::Sse2: return kFrameBufferOpsSse2;
+    case SimdPath::Avx2: return kFrameBufferOpsAvx2;
 #endif
-    default: return &kFrameBufferOpsReference;
+    default: return kFrameBufferOpsReference;
     }
 }
-
-// Runs once while the program's static objects are constructed, before
-// main and so before any test or option can force a path.
-struct StartUpSelection {
-    StartUpSelection() {
-        const char* requested = std::getenv(kSimdPathVariable);
-        SimdPath path = ChooseSimdPath(requested);
-        SimdPath named;
-        if (requested && *requested && !ParseSimdPath(requested, &named)) {
-            std::fprintf(stderr, "%s=%s is not one of reference, sse2, avx2; using %s\n",
-                         kSimdPathVariable, requested, SimdPathName(path));
-        } else if (requested && *requested && named != path) {
-            std::fprintf(stderr, "%s=%s: this processor lacks it; using %s\n", kSimdPathVariable,
-                         requested, SimdPathName(path));
-        }
-        ForceSimdPath(path);
-    }
-};
-StartUpSelection g_startUpSelection;
 
 }  // namespace
 
@@ -108,70 +79,6 @@ const sFrameBufferOps kFrameBufferOpsReference = {
     SubColorReference,  AddBufferReference, SubBufferReference,
     InvertReference,    CrossFadeReference, SmearReference,
 };
-
-bool SimdPathSupported(SimdPath path) {
-    switch (path) {
-    case SimdPath::Reference: return true;
-#if defined(__x86_64__)
-    case SimdPath::Sse2: return true;  // part of the x86-64 baseline
-    case SimdPath::Avx2:
-        // Needed when called from a static constructor that may run before
-        // the one that fills in the processor model.
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2");
-#endif
-    default: return false;
-    }
-}
-
-SimdPath BestSimdPath() {
-    for (SimdPath path : {SimdPath::Avx2, SimdPath::Sse2}) {
-        if (SimdPathSupported(path)) return path;
-    }
-    return SimdPath::Reference;
-}
-
-SimdPath ForceSimdPath(SimdPath path) {
-    if (!SimdPathSupported(path)) path = BestSimdPath();
-    g_ops.store(TableFor(path), std::memory_order_release);
-    g_path.store(path, std::memory_order_release);
-    return path;
-}
-
-SimdPath ChooseSimdPath(const char* requested) {
-    SimdPath path;
-    if (ParseSimdPath(requested, &path) && SimdPathSupported(path)) return path;
-    return BestSimdPath();
-}
-
-SimdPath ActiveSimdPath() { return g_path.load(std::memory_order_acquire); }
-
-const char* SimdPathName(SimdPath path) {
-    switch (path) {
-    case SimdPath::Reference: return "reference";
-    case SimdPath::Sse2: return "sse2";
-    case SimdPath::Avx2: return "avx2";
-    }
-    return "unknown";
-}
-
-bool ParseSimdPath(const char* name, SimdPath* path) {
-    if (!name) return false;
-    for (SimdPath candidate : {SimdPath::Reference, SimdPath::Sse2, SimdPath::Avx2}) {
-        const char* a = name;
-        const char* b = SimdPathName(candidate);
-        while (*a && *b) {
-            char lower = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a - 'A' + 'a') : *a;
-            if (lower != *b) break;
-            ++a, ++b;
-        }
-        if (*a == '\0' && *b == '\0') {
-            *path = candidate;
-            return true;
-        }
-    }
-    return false;
-}
 
 void FillBuffer(uint32_t* buffer, uint32_t colour, int n) {
     if (n > 0) Ops().fill(buffer, colour, n);

@@ -10,10 +10,12 @@
 //
 // Each operation has a plain reference loop and SIMD variants that give
 // exactly the same bytes; the variant in use is picked once at start-up from
-// what the processor supports (see SimdPath below).
+// what the processor supports (see base/simd.h).
 #pragma once
 
 #include <cstdint>
+
+#include "base/simd.h"
 
 // pixel := colour
 void FillBuffer(uint32_t* buffer, uint32_t colour, int n);
@@ -48,26 +50,3 @@ void CrossFade(uint32_t* destination, const uint32_t* first, const uint32_t* sec
 // accumulator leaves 0..0xFFFFFF and the stored byte is just the low 8 bits
 // of acc >> 16; every path stores exactly that.
 void SmearBuffer(uint32_t* buffer, int strength, int n);
-
-// The implementations, slowest first; a path includes everything below it.
-enum class SimdPath { Reference, Sse2, Avx2 };
-
-// The fastest path the processor supports (always Reference off x86-64).
-SimdPath BestSimdPath();
-bool SimdPathSupported(SimdPath path);
-// Makes `path` the active one, or BestSimdPath() when the processor lacks
-// it, and returns the path now active. Meant for start-up options and tests;
-// it must not race with operations running on other threads.
-SimdPath ForceSimdPath(SimdPath path);
-SimdPath ActiveSimdPath();
-// "reference", "sse2" or "avx2".
-const char* SimdPathName(SimdPath path);
-// Reads one of the names above (ASCII case ignored); false for anything else.
-bool ParseSimdPath(const char* name, SimdPath* path);
-
-// The environment variable that overrides the start-up choice.
-inline constexpr const char* kSimdPathVariable = "HDRIFT_SIMD";
-// The path start-up makes active for a given value of that variable: the
-// path it names, or BestSimdPath() when the processor lacks that path or
-// the value is null, empty or not a path name.
-SimdPath ChooseSimdPath(const char* requested);

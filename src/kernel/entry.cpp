@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/simd.h"
 #include "effects/effect.h"
 #include "engine/render/engine.h"
 #include "kernel/mainloop.h"
@@ -81,6 +82,7 @@ private:
 }  // namespace
 
 int RunShow(int argc, char** argv) {
+    SelectSimdPathAtStartUp();
     sOptions options;
     std::string error;
     if (!ParseOptions(argc, argv, &options, &error)) {
