@@ -18,19 +18,19 @@ void CopyReference(uint32_t* destination, const uint32_t* source, int n) {
 }
 
 void AddColorReference(uint32_t* buffer, uint32_t colour, int n) {
-    for (int i = 0; i < n; ++i) buffer[i] = AddBytesSaturated(buffer[i], colour);
+    for (int i = 0; i < n; ++i) buffer[i] = AddReference(buffer[i], colour);
 }
 
 void SubColorReference(uint32_t* buffer, uint32_t colour, int n) {
-    for (int i = 0; i < n; ++i) buffer[i] = SubBytesSaturated(buffer[i], colour);
+    for (int i = 0; i < n; ++i) buffer[i] = SubReference(buffer[i], colour);
 }
 
 void AddBufferReference(uint32_t* destination, const uint32_t* source, int n) {
-    for (int i = 0; i < n; ++i) destination[i] = AddBytesSaturated(destination[i], source[i]);
+    for (int i = 0; i < n; ++i) destination[i] = AddReference(destination[i], source[i]);
 }
 
 void SubBufferReference(uint32_t* destination, const uint32_t* source, int n) {
-    for (int i = 0; i < n; ++i) destination[i] = SubBytesSaturated(destination[i], source[i]);
+    for (int i = 0; i < n; ++i) destination[i] = SubReference(destination[i], source[i]);
 }
 
 void InvertReference(uint32_t* buffer, int n) {

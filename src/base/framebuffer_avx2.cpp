@@ -63,7 +63,7 @@ void AddColorAvx2(uint32_t* buffer, uint32_t colour, int n) {
     ForEachBlock(
         buffer, n,
         [&](int i) { Store(buffer + i, _mm256_adds_epu8(Load(buffer + i), c)); },
-        [&](int i) { buffer[i] = AddBytesSaturated(buffer[i], colour); });
+        [&](int i) { buffer[i] = AddReference(buffer[i], colour); });
 }
 
 void SubColorAvx2(uint32_t* buffer, uint32_t colour, int n) {
@@ -71,7 +71,7 @@ void SubColorAvx2(uint32_t* buffer, uint32_t colour, int n) {
     ForEachBlock(
         buffer, n,
         [&](int i) { Store(buffer + i, _mm256_subs_epu8(Load(buffer + i), c)); },
-        [&](int i) { buffer[i] = SubBytesSaturated(buffer[i], colour); });
+        [&](int i) { buffer[i] = SubReference(buffer[i], colour); });
 }
 
 // destination == source is fine: each block is loaded before it is stored.
@@ -81,7 +81,7 @@ void AddBufferAvx2(uint32_t* destination, const uint32_t* source, int n) {
         [&](int i) {
             Store(destination + i, _mm256_adds_epu8(Load(destination + i), Load(source + i)));
         },
-        [&](int i) { destination[i] = AddBytesSaturated(destination[i], source[i]); });
+        [&](int i) { destination[i] = AddReference(destination[i], source[i]); });
 }
 
 void SubBufferAvx2(uint32_t* destination, const uint32_t* source, int n) {
@@ -90,7 +90,7 @@ void SubBufferAvx2(uint32_t* destination, const uint32_t* source, int n) {
         [&](int i) {
             Store(destination + i, _mm256_subs_epu8(Load(destination + i), Load(source + i)));
         },
-        [&](int i) { destination[i] = SubBytesSaturated(destination[i], source[i]); });
+        [&](int i) { destination[i] = SubReference(destination[i], source[i]); });
 }
 
 void InvertAvx2(uint32_t* buffer, int n) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "base/pixel.h"
+
 struct sFrameBufferOps {
     void (*fill)(uint32_t* buffer, uint32_t colour, int n);
     void (*copy)(uint32_t* destination, const uint32_t* source, int n);
@@ -27,28 +29,9 @@ extern const sFrameBufferOps kFrameBufferOpsAvx2;
 
 namespace framebuffer_detail {
 
-// Byte i (0 = blue, 3 = top) of a pixel.
-inline uint32_t Byte(uint32_t pixel, int i) { return (pixel >> (8 * i)) & 0xFF; }
-
-// min(255, a + b) per byte
-inline uint32_t AddBytesSaturated(uint32_t a, uint32_t b) {
-    uint32_t result = 0;
-    for (int i = 0; i < 4; ++i) {
-        uint32_t sum = Byte(a, i) + Byte(b, i);
-        result |= (sum > 255 ? 255 : sum) << (8 * i);
-    }
-    return result;
-}
-
-// max(0, a - b) per byte
-inline uint32_t SubBytesSaturated(uint32_t a, uint32_t b) {
-    uint32_t result = 0;
-    for (int i = 0; i < 4; ++i) {
-        uint32_t x = Byte(a, i), y = Byte(b, i);
-        result |= (x > y ? x - y : 0) << (8 * i);
-    }
-    return result;
-}
+using pixel::Byte;
+using pixel::AddReference;
+using pixel::SubReference;
 
 // (a * (255 - w)) >> 8 + (b * w) >> 8 per byte, w in 0..255; each product
 // fits in 16 bits and the sum in 0..254, so the saturation never triggers.

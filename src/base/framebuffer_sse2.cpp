@@ -57,14 +57,14 @@ void AddColorSse2(uint32_t* buffer, uint32_t colour, int n) {
     const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
     ForEachBlock(
         buffer, n, [&](int i) { Store(buffer + i, _mm_adds_epu8(Load(buffer + i), c)); },
-        [&](int i) { buffer[i] = AddBytesSaturated(buffer[i], colour); });
+        [&](int i) { buffer[i] = AddReference(buffer[i], colour); });
 }
 
 void SubColorSse2(uint32_t* buffer, uint32_t colour, int n) {
     const __m128i c = _mm_set1_epi32(static_cast<int>(colour));
     ForEachBlock(
         buffer, n, [&](int i) { Store(buffer + i, _mm_subs_epu8(Load(buffer + i), c)); },
-        [&](int i) { buffer[i] = SubBytesSaturated(buffer[i], colour); });
+        [&](int i) { buffer[i] = SubReference(buffer[i], colour); });
 }
 
 // destination == source is fine: each register is loaded before it is stored.
@@ -74,7 +74,7 @@ void AddBufferSse2(uint32_t* destination, const uint32_t* source, int n) {
         [&](int i) {
             Store(destination + i, _mm_adds_epu8(Load(destination + i), Load(source + i)));
         },
-        [&](int i) { destination[i] = AddBytesSaturated(destination[i], source[i]); });
+        [&](int i) { destination[i] = AddReference(destination[i], source[i]); });
 }
 
 void SubBufferSse2(uint32_t* destination, const uint32_t* source, int n) {
@@ -83,7 +83,7 @@ void SubBufferSse2(uint32_t* destination, const uint32_t* source, int n) {
         [&](int i) {
             Store(destination + i, _mm_subs_epu8(Load(destination + i), Load(source + i)));
         },
-        [&](int i) { destination[i] = SubBytesSaturated(destination[i], source[i]); });
+        [&](int i) { destination[i] = SubReference(destination[i], source[i]); });
 }
 
 void InvertSse2(uint32_t* buffer, int n) {

@@ -11,6 +11,7 @@
 #include "resources/sized_picture.h"
 #include "support/truncate.h"
 #include "base/keys.h"
+#include "base/pixel.h"
 #include "base/services.h"
 
 namespace roto_detail {
@@ -44,27 +45,6 @@ bool LayerFor(float s, float theta, sLayer& layer) {
     return true;
 }
 
-namespace {
-
-inline uint32_t SubSaturated(uint32_t a, uint32_t b) {
-    uint32_t result = 0;
-    for (int c = 0; c < 32; c += 8) {
-        const uint32_t x = (a >> c) & 0xFF, y = (b >> c) & 0xFF;
-        result |= (x > y ? x - y : 0) << c;
-    }
-    return result;
-}
-
-inline uint32_t AddSaturated(uint32_t a, uint32_t b) {
-    uint32_t result = 0;
-    for (int c = 0; c < 32; c += 8) {
-        const uint32_t sum = ((a >> c) & 0xFF) + ((b >> c) & 0xFF);
-        result |= (sum > 255 ? 255 : sum) << c;
-    }
-    return result;
-}
-
-}  // namespace
 
 void DrawLayerReference(uint32_t* band, const uint32_t* texture, const sLayer& layer, bool add) {
     uint32_t rowU = layer.rowU, rowV = layer.rowV;
@@ -74,8 +54,8 @@ void DrawLayerReference(uint32_t* band, const uint32_t* texture, const sLayer& l
         for (int q = 0; q < kBandWidth; ++q) {
             u = (u + layer.stepUx) & kMaskU;
             v = (v + layer.stepVx) & kMaskV;
-            const uint32_t texel = SubSaturated(texture[(u + v) >> 16], layer.fade);
-            out[q] = add ? AddSaturated(out[q], texel) : texel;
+            const uint32_t texel = pixel::SubReference(texture[(u + v) >> 16], layer.fade);
+            out[q] = add ? pixel::AddReference(out[q], texel) : texel;
         }
         rowU = (rowU + layer.stepUy) & kMaskU;
         rowV = (rowV + layer.stepVy) & kMaskV;

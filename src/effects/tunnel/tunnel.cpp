@@ -12,6 +12,7 @@
 #include "resources/sized_picture.h"
 #include "support/truncate.h"
 #include "effects/tunnel/tunnel_p.h"
+#include "base/pixel.h"
 #include "base/services.h"
 
 namespace tunnel_detail {
@@ -108,7 +109,7 @@ void BuildGlowTable(float flash, sGlowTable& table) {
 
 namespace {
 
-inline uint32_t Byte(uint32_t pixel, int i) { return (pixel >> (8 * i)) & 0xFF; }
+using pixel::Byte;
 
 inline int Saturate16(int v) { return std::clamp(v, -32768, 32767); }
 
