@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "effect_bench.h"
 #include "effects/balls/balls.h"
 #include "base/framebuffer.h"
 #include "base/services.h"
 #include "resources/png_writer.h"
-#include "effects/effect_buffers.h"
 
 namespace {
 
@@ -43,27 +43,12 @@ private:
 
 void BallsRenderFrame(benchmark::State& state, SimdPath path) {
     BallsFiles files;
-    ManualClock clock(98765);
-    SetClock(&clock);
-    const SimdPath previous = ActiveSimdPath();
-    ForceSimdPath(path);
-    BallsInit();
-    for (auto _ : state) {
-        BallsRender(EffectContext().frame);
-        benchmark::ClobberMemory();
-    }
-    BallsStop();
-    ForceSimdPath(previous);
-    SetClock(nullptr);
+    BenchEffectFrames<cBallsEffect>(state, path, 98765);
 }
 
 void BallsInitSprites(benchmark::State& state) {
     BallsFiles files;
-    for (auto _ : state) {
-        BallsInit();
-        benchmark::ClobberMemory();
-    }
-    BallsStop();
+    BenchEffectInit<cBallsEffect>(state);
 }
 
 BENCHMARK_CAPTURE(BallsRenderFrame, reference, SimdPath::Reference)->Unit(benchmark::kMillisecond);

@@ -8,7 +8,7 @@
 #include "base/framebuffer.h"
 #include "base/services.h"
 #include "bench_files.h"
-#include "effects/effect_buffers.h"
+#include "effect_bench.h"
 
 namespace {
 
@@ -22,28 +22,13 @@ void BarsFiles(cBenchFiles& dir) {
 void BarsRenderFrame(benchmark::State& state, SimdPath path) {
     cBenchFiles dir;
     BarsFiles(dir);
-    ManualClock clock(54321);
-    SetClock(&clock);
-    const SimdPath previous = ActiveSimdPath();
-    ForceSimdPath(path);
-    BarsInit();
-    for (auto _ : state) {
-        BarsRender(EffectContext().frame);
-        benchmark::ClobberMemory();
-    }
-    BarsStop();
-    ForceSimdPath(previous);
-    SetClock(nullptr);
+    BenchEffectFrames<cBarsEffect>(state, path, 54321);
 }
 
 void BarsInitialise(benchmark::State& state) {
     cBenchFiles dir;
     BarsFiles(dir);
-    for (auto _ : state) {
-        BarsInit();
-        benchmark::ClobberMemory();
-    }
-    BarsStop();
+    BenchEffectInit<cBarsEffect>(state);
 }
 
 BENCHMARK_CAPTURE(BarsRenderFrame, reference, SimdPath::Reference)->Unit(benchmark::kMillisecond);

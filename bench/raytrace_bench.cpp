@@ -7,7 +7,7 @@
 #include "effects/raytrace/raytrace.h"
 #include "base/services.h"
 #include "bench_files.h"
-#include "effects/effect_buffers.h"
+#include "effect_bench.h"
 
 namespace {
 
@@ -21,28 +21,13 @@ void RaytraceFiles(cBenchFiles& dir) {
 void RaytraceRenderFrame(benchmark::State& state, SimdPath path) {
     cBenchFiles dir;
     RaytraceFiles(dir);
-    ManualClock clock(12345);
-    SetClock(&clock);
-    const SimdPath previous = ActiveSimdPath();
-    ForceSimdPath(path);
-    RaytraceInit();
-    for (auto _ : state) {
-        RaytraceRender(EffectContext().frame);
-        benchmark::ClobberMemory();
-    }
-    RaytraceStop();
-    ForceSimdPath(previous);
-    SetClock(nullptr);
+    BenchEffectFrames<cRaytraceEffect>(state, path, 12345);
 }
 
 void RaytraceInitialise(benchmark::State& state) {
     cBenchFiles dir;
     RaytraceFiles(dir);
-    for (auto _ : state) {
-        RaytraceInit();
-        benchmark::ClobberMemory();
-    }
-    RaytraceStop();
+    BenchEffectInit<cRaytraceEffect>(state);
 }
 
 BENCHMARK_CAPTURE(RaytraceRenderFrame, reference, SimdPath::Reference)->Unit(benchmark::kMillisecond);

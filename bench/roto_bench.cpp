@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "bench_files.h"
+#include "effect_bench.h"
 #include "base/framebuffer.h"
 #include "effects/roto/roto.h"
 #include "effects/roto/roto_p.h"
 #include "base/services.h"
-#include "effects/effect_buffers.h"
 
 namespace {
 
@@ -21,32 +21,17 @@ using namespace roto_detail;
 void RotoRenderFrame(benchmark::State& state, SimdPath path) {
     cBenchFiles files;
     files.Picture("roto.jpg", 256, 256);
-    UseOwnEffectBuffers();
-    ManualClock clock(10000);
-    Clock* previousClock = SetClock(&clock);
-    const SimdPath previous = ActiveSimdPath();
-    ForceSimdPath(path);
-    RotoInit();
-    ForgetFirstFrame();
-    RotoRender(EffectContext().frame);  // the first frame starts the effect's clock
-    clock.Set(10500);
-    for (auto _ : state) {
-        RotoRender(EffectContext().frame);
-        benchmark::ClobberMemory();
-    }
-    RotoStop();
-    ForceSimdPath(previous);
-    SetClock(previousClock);
+    // The first frame starts the effect's clock; the timed ones are 0.5 s on.
+    BenchEffectFrames<cRotoEffect>(state, path, 10000, [](cRotoEffect& e, cEffectBench& b) {
+        e.Render(b.frame());
+        b.clock.Set(10500);
+    });
 }
 
 void RotoInitialise(benchmark::State& state) {
     cBenchFiles files;
     files.Picture("roto.jpg", 256, 256);
-    for (auto _ : state) {
-        RotoInit();
-        benchmark::ClobberMemory();
-    }
-    RotoStop();
+    BenchEffectInit<cRotoEffect>(state);
 }
 
 void RotoLayer(benchmark::State& state, bool sse2) {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "bench_files.h"
+#include "effect_bench.h"
 #include "base/framebuffer.h"
 #include "effects/tunnel/tunnel.h"
 #include "effects/tunnel/tunnel_p.h"
 #include "base/services.h"
-#include "effects/effect_buffers.h"
 
 namespace {
 
@@ -28,30 +28,15 @@ void FrameMemcpy(benchmark::State& state) {
 void TunnelRenderFrame(benchmark::State& state, SimdPath path) {
     cBenchFiles files;
     files.Picture("tunnel.jpg", 256, 256);
-    UseOwnEffectBuffers();
-    ManualClock clock(123456);
-    Clock* previousClock = SetClock(&clock);
-    const SimdPath previous = ActiveSimdPath();
-    ForceSimdPath(path);
-    TunnelInit();
-    TunnelRender(EffectContext().frame);  // the first frame also clears the frame
-    for (auto _ : state) {
-        TunnelRender(EffectContext().frame);
-        benchmark::ClobberMemory();
-    }
-    TunnelStop();
-    ForceSimdPath(previous);
-    SetClock(previousClock);
+    // The first frame also clears the frame.
+    BenchEffectFrames<cTunnelEffect>(state, path, 123456,
+                                     [](cTunnelEffect& e, cEffectBench& b) { e.Render(b.frame()); });
 }
 
 void TunnelInitialise(benchmark::State& state) {
     cBenchFiles files;
     files.Picture("tunnel.jpg", 256, 256);
-    for (auto _ : state) {
-        TunnelInit();
-        benchmark::ClobberMemory();
-    }
-    TunnelStop();
+    BenchEffectInit<cTunnelEffect>(state);
 }
 
 // The passes alone on synthetic data: the glow at the default zoom and at

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "bench_files.h"
+#include "effect_bench.h"
 #include "base/framebuffer.h"
 #include "effects/zoomer/zoomer.h"
 #include "effects/zoomer/zoomer_p.h"
 #include "base/services.h"
-#include "effects/effect_buffers.h"
 
 namespace {
 
@@ -27,35 +27,19 @@ void ZoomerPictures(cBenchFiles& files) {
 void ZoomerRenderFrame(benchmark::State& state, SimdPath path) {
     cBenchFiles files;
     ZoomerPictures(files);
-    UseOwnEffectBuffers();
-    ManualClock clock(0);
-    Clock* previousClock = SetClock(&clock);
-    const SimdPath previous = ActiveSimdPath();
-    ForceSimdPath(path);
-    ResetRunState();
-    ZoomerInit();
-    zoomer::speed = 100.0f;
-    ZoomerRender(EffectContext().frame);  // zoom 4
-    clock.Set(3840);
-    ZoomerRender(EffectContext().frame);  // 4 + 3840 * 0.00025 * 100 = 100
-    zoomer::speed = 0.0f;
-    for (auto _ : state) {
-        ZoomerRender(EffectContext().frame);
-        benchmark::ClobberMemory();
-    }
-    ZoomerStop();
-    ForceSimdPath(previous);
-    SetClock(previousClock);
+    BenchEffectFrames<cZoomerEffect>(state, path, 0, [](cZoomerEffect& e, cEffectBench& b) {
+        zoomer::speed = 100.0f;
+        e.Render(b.frame());  // zoom 4
+        b.clock.Set(3840);
+        e.Render(b.frame());  // 4 + 3840 * 0.00025 * 100 = 100
+        zoomer::speed = 0.0f;
+    });
 }
 
 void ZoomerInitialise(benchmark::State& state) {
     cBenchFiles files;
     ZoomerPictures(files);
-    for (auto _ : state) {
-        ZoomerInit();
-        benchmark::ClobberMemory();
-    }
-    ZoomerStop();
+    BenchEffectInit<cZoomerEffect>(state);
 }
 
 void ZoomerPass(benchmark::State& state, bool sse2) {

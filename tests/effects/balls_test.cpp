@@ -14,24 +14,20 @@
 #include <vector>
 
 #include "content/balls.h"
+#include "effect_fixture.h"
+#include "golden_frame.h"
 #include "effects/balls/balls_p.h"
 #include "base/services.h"
 #include "resources/png_writer.h"
 #include "test_util.h"
-#include "effects/effect_buffers.h"
 
 using namespace balls_detail;
 
 namespace {
 
-constexpr int kW = 512, kH = 384, kPixels = kW * kH;
+constexpr int kW = kFrameWidth, kH = kFrameHeight, kPixels = kFramePixels;
 
-uint64_t Fnv1a(const uint32_t* pixels, size_t n) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(pixels);
-    for (size_t i = 0; i < n * 4; ++i) h = (h ^ bytes[i]) * 0x100000001b3ull;
-    return h;
-}
+uint64_t Fnv1a(const uint32_t* pixels, size_t n) { return golden::Fnv1a64(pixels, n * sizeof(uint32_t)); }
 
 // An environment whose pixel (V * 256 + U) is 0x0000VVUU, so each shaded
 // pixel tells which U and V it came from.
@@ -42,25 +38,21 @@ void WriteCoordinateEnvironment() {
     ASSERT_TRUE(WritePng("eball.png", env.data(), 256, 256, &error)) << error;
 }
 
+// A fresh run of the balls, not yet initialised: each test writes the
+// environment picture it needs first.
 class BallsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        UseOwnEffectBuffers();
-        SetClock(&clock_);
-    }
-    void TearDown() override {
-        BallsStop();
-        SetClock(nullptr);
-    }
     const uint32_t* RenderAt(uint32_t t) {
         clock_.Set(t);
-        BallsRender(EffectContext().frame);
-        return EffectContext().frame;
+        balls_.Render(fixture_.frame());
+        return fixture_.frame();
     }
     static uint32_t Band(const uint32_t* frame, int x, int y) { return frame[(kBandTop + y) * kW + x]; }
 
-    ManualClock clock_;
-    TempDir dir_;
+    cEffectFixture fixture_{{}, {}, 0};
+    ManualClock& clock_ = fixture_.clock;
+    TempDir& dir_ = fixture_.dir;
+    cBallsEffect balls_;
 };
 
 TEST(BallsSprites, AreSpheresOfInwardNormalsScaledTo2400) {
@@ -191,13 +183,12 @@ TEST(BallsLoops, Sse2MatchesReferenceOnRandomInput) {
 TEST_F(BallsTest, FirstFrameBlackensOnceAndEveryBandPixelIsShaded) {
     WriteCoordinateEnvironment();
     ClearLog();
-    BallsInit();
+    balls_.Init();
     size_t allocs = 0;
     for (size_t at = LogText().find("alloc "); at != std::string::npos; at = LogText().find("alloc ", at + 1)) ++allocs;
     EXPECT_EQ(allocs, 70u);
 
-    ForgetFirstFrame();
-    std::fill_n(EffectContext().frame, kPixels, 0x00ABCDEFu);
+    std::fill_n(fixture_.frame(), kPixels, 0x00ABCDEFu);
     const uint32_t* frame = RenderAt(0);
     for (int y = 0; y < kH; ++y) {
         if (y >= kBandTop && y < kBandBottom) continue;
@@ -225,7 +216,7 @@ TEST_F(BallsTest, FirstFrameBlackensOnceAndEveryBandPixelIsShaded) {
     EXPECT_LT(v(216, 90), 116);
 
     // Later frames leave the rows outside the band alone.
-    std::fill_n(EffectContext().frame, kPixels, 0x00ABCDEFu);
+    std::fill_n(fixture_.frame(), kPixels, 0x00ABCDEFu);
     frame = RenderAt(40);
     EXPECT_EQ(frame[0], 0x00ABCDEFu);
     EXPECT_EQ(frame[kPixels - 1], 0x00ABCDEFu);
@@ -234,16 +225,16 @@ TEST_F(BallsTest, FirstFrameBlackensOnceAndEveryBandPixelIsShaded) {
 
 TEST_F(BallsTest, StopReleasesAndInitRebuildsTheSameFrames) {
     WriteCoordinateEnvironment();
-    BallsInit();
+    balls_.Init();
     RenderAt(0);  // the first frame draws more than the band; compare later ones
-    std::fill_n(EffectContext().frame, kPixels, 0x00ABCDEFu);
+    std::fill_n(fixture_.frame(), kPixels, 0x00ABCDEFu);
     const uint64_t before = Fnv1a(RenderAt(7777), kPixels);
-    BallsStop();
-    std::fill_n(EffectContext().frame, kPixels, 0x00ABCDEFu);
+    balls_.Stop();
+    std::fill_n(fixture_.frame(), kPixels, 0x00ABCDEFu);
     RenderAt(7777);  // released: draws nothing
-    EXPECT_EQ(EffectContext().frame[kBandTop * kW + 216], 0x00ABCDEFu);
-    BallsInit();
-    std::fill_n(EffectContext().frame, kPixels, 0x00ABCDEFu);
+    EXPECT_EQ(fixture_.frame()[kBandTop * kW + 216], 0x00ABCDEFu);
+    balls_.Init();
+    std::fill_n(fixture_.frame(), kPixels, 0x00ABCDEFu);
     EXPECT_EQ(Fnv1a(RenderAt(7777), kPixels), before);
 }
 
@@ -251,15 +242,14 @@ TEST_F(BallsTest, EnvironmentOfAnotherSizeIsFatal) {
     std::vector<uint32_t> small(128 * 256, 0x808080);
     std::string error;
     ASSERT_TRUE(WritePng("eball.png", small.data(), 128, 256, &error)) << error;
-    ExpectFatal([] { BallsInit(); }, "eball.png: expected a 256 x 256 colour picture, got 128 x 256");
+    ExpectFatal([] { cBallsEffect().Init(); }, "eball.png: expected a 256 x 256 colour picture, got 128 x 256");
     std::filesystem::remove("eball.png");
-    ExpectFatal([] { BallsInit(); }, "File not found: eball.png");
+    ExpectFatal([] { cBallsEffect().Init(); }, "File not found: eball.png");
 }
 
 TEST_F(BallsTest, ShowEnvironmentGoldenFrames) {
     for (const sPackEntry& f : BallsFiles()) dir_.Write(f.name, f.data);
-    BallsInit();
-    ForgetFirstFrame();
+    balls_.Init();
     struct Golden {
         uint32_t t;
         uint64_t hash;
@@ -270,17 +260,7 @@ TEST_F(BallsTest, ShowEnvironmentGoldenFrames) {
         {98765, 0x72a2b46201f65f49ull},
         {4294960000u, 0xf382fae742742742ull},  // the phases wrap past 2^32
     };
-    for (const Golden& g : goldens) {
-        const uint32_t* frame = RenderAt(g.t);
-        uint64_t hash = Fnv1a(frame, kPixels);
-        if (hash != g.hash) {
-            // Beside the test's own (temporary) working directory, which goes.
-            std::string path = (dir_.path().parent_path() / ("balls_" + std::to_string(g.t) + ".png")).string();
-            std::string error;
-            WritePng(path, frame, kW, kH, &error);
-            ADD_FAILURE() << "t " << g.t << ": hash 0x" << std::hex << hash << ", frame written to " << path;
-        }
-    }
+    for (const Golden& g : goldens) golden::ExpectFrame("balls_" + std::to_string(g.t), RenderAt(g.t), g.hash);
 }
 
 }  // namespace

@@ -11,47 +11,37 @@
 #include "effects/bars/bars.h"
 #include "effects/bars/bars_p.h"
 #include "base/framebuffer.h"
+#include "effect_fixture.h"
 #include "golden_frame.h"
 #include "base/services.h"
 #include "resources/jpeg_writer.h"
-#include "effects/effect_buffers.h"
 
 namespace {
 
-constexpr int kWidth = 512;
+constexpr int kWidth = kFrameWidth;
 
+// A fresh run of the bars, initialised.
 class BarsScene {
 public:
-    BarsScene() {
-        golden::WriteFiles(dir_, BarsFiles());
-        UseOwnEffectBuffers();
-        SetClock(&clock_);
-        BarsInit();
-    }
-    ~BarsScene() {
-        BarsStop();
-        SetClock(nullptr);
-        bars::speed = 1.0f;
-    }
+    BarsScene() { bars_.Init(); }
     uint32_t* Render(uint32_t t) {
-        clock_.Set(t);
-        BarsRender(EffectContext().frame);
-        return EffectContext().frame;
+        fixture_.clock.Set(t);
+        bars_.Render(fixture_.frame());
+        return fixture_.frame();
     }
     std::vector<uint32_t> Band(uint32_t t) {
-        const uint32_t* band = Render(t) + 92 * kWidth;
+        const uint32_t* band = Render(t) + kBandTop * kWidth;
         return std::vector<uint32_t>(band, band + kBandPixels);
     }
 
 private:
-    TempDir dir_;
-    ManualClock clock_;
+    cEffectFixture fixture_{BarsFiles(), kBarsModule.parameters, 0};
+    cBarsEffect bars_;
 };
 
 TEST(Bars, GoldenFramesOfAFreshRun) {
-    // The effect clock starts at 0 with the run and only ever moves on, so
-    // the frames are taken in a run of their own.
-    golden::InFreshRun([] {
+    // The effect clock starts at 0 with the run and only ever moves on.
+    {
         struct Step {
             const char* name;
             uint32_t t;
@@ -74,7 +64,7 @@ TEST(Bars, GoldenFramesOfAFreshRun) {
             ForceSimdPath(active);
             golden::ExpectFrame(s.name, scene.Render(s.t), s.hash);
         }
-    });
+    }
 }
 
 TEST(Bars, ClockKeepsOnlyWholeSteps) {
@@ -137,7 +127,7 @@ TEST(Bars, PicturesOfTheWrongSizeAreFatal) {
         TempDir dir;
         golden::WriteFiles(dir, BarsFiles());
         dir.Write(c.name, EncodeJpegWords(c.w, c.h, std::vector<uint32_t>(c.w * c.h, 0x808080), 90));
-        ExpectFatal([] { BarsInit(); }, c.expected);
+        ExpectFatal([] { cBarsEffect().Init(); }, c.expected);
     }
 }
 

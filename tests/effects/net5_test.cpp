@@ -10,37 +10,32 @@
 #include "content/net5.h"
 #include "base/framebuffer.h"
 #include "effects/net5/net5.h"
+#include "effect_fixture.h"
 #include "golden_frame.h"
 #include "base/services.h"
 #include "resources/jpeg_writer.h"
 #include "resources/picture.h"
-#include "effects/effect_buffers.h"
 
 namespace {
 
-constexpr int kWidth = 512;
+constexpr int kWidth = kFrameWidth;
 
+// A fresh run of the effect, initialised, with an empty log.
 class Net5Scene {
 public:
     Net5Scene() {
-        golden::WriteFiles(dir_, Net5Files());
-        UseOwnEffectBuffers();
-        SetClock(&clock_);
-        Net5Init();
-    }
-    ~Net5Scene() {
-        SetClock(nullptr);
-        net5::kwallen = 0.0f;
+        ClearLog();
+        net5_.Init();
     }
     const uint32_t* Render(uint32_t t) {
-        clock_.Set(t);
-        Net5Render(EffectContext().frame);
-        return EffectContext().frame;
+        fixture_.clock.Set(t);
+        net5_.Render(fixture_.frame());
+        return fixture_.frame();
     }
 
 private:
-    TempDir dir_;
-    ManualClock clock_;
+    cEffectFixture fixture_{Net5Files(), kNet5Module.parameters, 0};
+    cNet5Effect net5_;
 };
 
 // Every pixel of band row i is `colour(i)`.
@@ -67,7 +62,7 @@ uint32_t Mean(uint32_t a, uint32_t b) {
 }
 
 TEST(Net5, StripesAndSourcesInAFreshRun) {
-    golden::InFreshRun([] {
+    {
         Net5Scene scene;
         const std::vector<uint32_t> first = LoadPicture("net5.jpg").pixels;
         const std::vector<uint32_t> second = LoadPicture("net5kwal.jpg").pixels;
@@ -104,11 +99,11 @@ TEST(Net5, StripesAndSourcesInAFreshRun) {
         // Step 256 is step 0 again.
         frame = scene.Render(t0 + 256 * 350);
         ExpectStripes(frame, [&](int i) { return second[93 + i]; }, "step 256");
-    });
+    }
 }
 
 TEST(Net5, GoldenFramesOfAFreshRun) {
-    golden::InFreshRun([] {
+    {
         struct Step {
             const char* name;
             uint32_t t;
@@ -124,7 +119,7 @@ TEST(Net5, GoldenFramesOfAFreshRun) {
             net5::kwallen = s.kwallen;
             golden::ExpectFrame(s.name, scene.Render(s.t), s.hash);
         }
-    });
+    }
 }
 
 TEST(Net5, SourcesTooSmallAreFatal) {
@@ -133,7 +128,7 @@ TEST(Net5, SourcesTooSmallAreFatal) {
         golden::WriteFiles(dir, Net5Files());
         // 51,492 pixels: one short.
         dir.Write(name, EncodeJpegWords(4, 12873, std::vector<uint32_t>(4 * 12873, 0x808080), 90));
-        ExpectFatal([] { Net5Init(); }, std::string(name) + ": expected a colour picture of at least 51493 pixels");
+        ExpectFatal([] { cNet5Effect().Init(); }, std::string(name) + ": expected a colour picture of at least 51493 pixels");
     }
 }
 

@@ -12,40 +12,34 @@
 #include "base/framebuffer.h"
 #include "effects/raytrace/raytrace.h"
 #include "effects/raytrace/raytrace_p.h"
+#include "effect_fixture.h"
 #include "golden_frame.h"
 #include "base/services.h"
 #include "resources/jpeg_writer.h"
-#include "effects/effect_buffers.h"
 
 namespace {
 
-constexpr int kWidth = 512;
+constexpr int kWidth = kFrameWidth;
 
-// Sets the clock and the parameters for the life of the object.
+// A fresh run of the effect, initialised.
 class RaytraceScene {
 public:
-    RaytraceScene() {
-        golden::WriteFiles(dir_, RaytraceFiles());
-        UseOwnEffectBuffers();
-        SetClock(&clock_);
-        RaytraceInit();
-    }
-    ~RaytraceScene() {
-        RaytraceStop();
-        SetClock(nullptr);
-        raytrace::plane = 1000.0f;
-        raytrace::z = 32.0f;
-    }
+    RaytraceScene() { raytrace_.Init(); }
     uint32_t* Render(uint32_t t, uint32_t fill = 0xFFFFFF) {
-        clock_.Set(t);
-        FillBuffer(EffectContext().frame, fill, 512 * 384);
-        RaytraceRender(EffectContext().frame);
-        return EffectContext().frame;
+        fixture_.clock.Set(t);
+        FillBuffer(fixture_.frame(), fill, kFramePixels);
+        raytrace_.Render(fixture_.frame());
+        return fixture_.frame();
+    }
+    // The stop hook, then a new initialisation.
+    void Rebuild() {
+        raytrace_.Stop();
+        raytrace_.Init();
     }
 
 private:
-    TempDir dir_;
-    ManualClock clock_;
+    cEffectFixture fixture_{RaytraceFiles(), kRaytraceModule.parameters, 0};
+    cRaytraceEffect raytrace_;
 };
 
 TEST(Raytrace, GoldenFrames) {
@@ -74,8 +68,7 @@ TEST(Raytrace, GoldenFrames) {
     }
     ForceSimdPath(active);
     // The stop hook releases everything; a new initialisation draws the same.
-    RaytraceStop();
-    RaytraceInit();
+    scene.Rebuild();
     raytrace::plane = cases[0].plane;
     raytrace::z = cases[0].z;
     golden::ExpectFrame(cases[0].name, scene.Render(cases[0].t), cases[0].hash);
@@ -109,7 +102,7 @@ TEST(Raytrace, RowPathsAgreeOnRandomSamples) {
 }
 
 TEST(Raytrace, FirstFrameOfTheRunLeavesTheRightEdgeWhite) {
-    golden::InFreshRun([] {
+    {
         RaytraceScene scene;
         auto edgeIs = [](const uint32_t* frame, uint32_t colour) {
             for (int y = 92; y < 288; ++y)
@@ -122,8 +115,7 @@ TEST(Raytrace, FirstFrameOfTheRunLeavesTheRightEdgeWhite) {
         // stop hook and a new initialisation.
         const uint32_t marker = 0x00ABCDEF;
         EXPECT_TRUE(edgeIs(scene.Render(2000, marker), marker));
-        RaytraceStop();
-        RaytraceInit();
+        scene.Rebuild();
         const uint32_t* frame = scene.Render(3000, marker);
         EXPECT_TRUE(edgeIs(frame, marker));
         // Everything else is drawn: the borders, the drawn band, the four
@@ -132,7 +124,7 @@ TEST(Raytrace, FirstFrameOfTheRunLeavesTheRightEdgeWhite) {
         for (int i = 0; i < 512 * 384; ++i) markers += frame[i] == marker;
         EXPECT_EQ(markers, 196 * 4);
         for (int i = 288 * kWidth; i < 292 * kWidth; ++i) ASSERT_EQ(frame[i], 0xFFFFFFu);
-    });
+    }
 }
 
 TEST(Raytrace, NonFiniteRaysFogToWhite) {
@@ -167,7 +159,7 @@ TEST(Raytrace, PicturesOfTheWrongSizeAreFatal) {
         TempDir dir;
         golden::WriteFiles(dir, RaytraceFiles());
         dir.Write(c.name, EncodeJpegWords(c.w, c.h, std::vector<uint32_t>(c.w * c.h, 0x808080), 90));
-        ExpectFatal([] { RaytraceInit(); }, c.expected);
+        ExpectFatal([] { cRaytraceEffect().Init(); }, c.expected);
     }
 }
 

@@ -12,13 +12,13 @@
 #include <set>
 #include <vector>
 
+#include "effect_fixture.h"
 #include "golden_frame.h"
 #include "content/roto.h"
 #include "effects/roto/roto_p.h"
 #include "base/services.h"
 #include "resources/jpeg_writer.h"
 #include "test_util.h"
-#include "effects/effect_buffers.h"
 
 using namespace roto_detail;
 
@@ -46,34 +46,28 @@ public:
 class RotoRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UseOwnEffectBuffers();
-        previousClock_ = SetClock(&clock_);
         SetKeyInput(&keys_);
-        golden::WriteFiles(dir_, RotoFiles());
-        RotoInit();
-        ForgetFirstFrame();
+        roto_.Init();
     }
-    void TearDown() override {
-        RotoStop();
-        SetKeyInput(nullptr);
-        SetClock(previousClock_);
-        roto::direction = 1.0f;
-    }
-    // Renders at `ms` after the first frame (drawn at the start time).
+    void TearDown() override { SetKeyInput(nullptr); }
+    // Renders at `ms` after the first frame of a fresh run (drawn at the
+    // start time).
     std::vector<uint32_t> FrameAt(uint32_t ms) {
-        uint32_t* frame = EffectContext().frame;
-        ForgetFirstFrame();
+        uint32_t* frame = fixture_.frame();
+        cRotoEffect run;
+        run.Init();
         clock_.Set(kStart);
-        RotoRender(frame);
+        run.Render(frame);
         clock_.Set(kStart + ms);
-        RotoRender(frame);
-        return std::vector<uint32_t>(frame, frame + 512 * 384);
+        run.Render(frame);
+        return std::vector<uint32_t>(frame, frame + kFramePixels);
     }
     static constexpr uint32_t kStart = 7000;
-    TempDir dir_;
-    ManualClock clock_{kStart};
+    cEffectFixture fixture_{RotoFiles(), kRotoModule.parameters, kStart};
+    ManualClock& clock_ = fixture_.clock;
+    TempDir& dir_ = fixture_.dir;
     cKeyBackend keys_;
-    Clock* previousClock_ = nullptr;
+    cRotoEffect roto_;
 };
 
 }  // namespace
@@ -174,13 +168,13 @@ TEST(Roto, LayerSse2MatchesReference) {
 }
 
 TEST_F(RotoRenderTest, FirstFrameClearsTheFrameLaterFramesOnlyTheBand) {
-    uint32_t* frame = EffectContext().frame;
+    uint32_t* frame = fixture_.frame();
     std::fill(frame, frame + 512 * 384, 0x00FFFFFFu);
-    RotoRender(frame);
+    roto_.Render(frame);
     EXPECT_TRUE(std::all_of(frame, frame + kBandTop * 512, [](uint32_t p) { return p == 0; }));
     std::fill(frame, frame + 512 * 384, 0x00123456u);
     clock_.Advance(500);
-    RotoRender(frame);
+    roto_.Render(frame);
     for (int y : {0, kBandTop - 1, kBandTop + kBandHeight, 383})
         for (int x : {0, 511}) EXPECT_EQ(frame[y * 512 + x], 0x00123456u) << x << ", " << y;
 }
@@ -189,10 +183,8 @@ TEST_F(RotoRenderTest, KeysRemoveTheSecondAndThirdLayersFromAWhiteTexture) {
     // A white picture becomes texels of trunc(255 * 0.75) = 191. At 0.5 s
     // the drawn layers have scales 1.5 (fade 25), 0.5 (no fade) and 1.9
     // (fade 127), so the band is 166, plus 191, plus 64, saturating.
-    RotoStop();
     std::vector<uint32_t> white(256 * 256, 0x00FFFFFF);
     dir_.Write("roto.jpg", EncodeJpegWords(256, 256, white, 100));
-    RotoInit();
     struct Case {
         std::set<int> held;
         uint32_t band;
@@ -245,5 +237,5 @@ TEST(Roto, TextureOfTheWrongSizeIsRefused) {
     TempDir dir;
     std::vector<uint32_t> wide(512 * 256, 0x202020);
     dir.Write("roto.jpg", EncodeJpegWords(512, 256, wide, 90));
-    ExpectFatal([] { RotoInit(); }, "roto.jpg: expected a 256 x 256 colour picture");
+    ExpectFatal([] { cRotoEffect().Init(); }, "roto.jpg: expected a 256 x 256 colour picture");
 }

@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "effect_fixture.h"
 #include "golden_frame.h"
 #include "content/tunnel.h"
 #include "base/framebuffer.h"
@@ -50,24 +51,13 @@ std::vector<GlowFn> Glows() {
     return glows;
 }
 
-// Restores the timeline parameters and the clock after a render test.
+// A fresh run of the tunnel, initialised, for each render test.
 class TunnelRenderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        UseOwnEffectBuffers();
-        previousClock_ = SetClock(&clock_);
-        golden::WriteFiles(dir_, TunnelFiles());
-        TunnelInit();
-    }
-    void TearDown() override {
-        TunnelStop();
-        SetClock(previousClock_);
-        tunnel::flash = 0.24f;
-        tunnel::zoom = 244.0f;
-    }
-    TempDir dir_;
-    ManualClock clock_{1000};
-    Clock* previousClock_ = nullptr;
+    void SetUp() override { tunnel_.Init(); }
+    cEffectFixture fixture_{TunnelFiles(), kTunnelModule.parameters, 1000};
+    ManualClock& clock_ = fixture_.clock;
+    cTunnelEffect tunnel_;
 };
 
 }  // namespace
@@ -270,21 +260,20 @@ TEST(Tunnel, GlowSimdMatchesReference) {
 
 TEST_F(TunnelRenderTest, FirstFrameClearsTheFrameLaterFramesOnlyTheBand) {
     uint32_t* frame = EffectContext().frame;
-    ForgetFirstFrame();
     std::fill(frame, frame + 512 * 384, 0x00123456u);
-    TunnelRender(frame);
+    tunnel_.Render(frame);
     EXPECT_TRUE(std::all_of(frame, frame + kBandTop * 512, [](uint32_t p) { return p == 0; }));
     EXPECT_TRUE(std::all_of(frame + (kBandTop + kBandHeight) * 512, frame + 512 * 384,
                             [](uint32_t p) { return p == 0; }));
     // Later frames, also after the stop hook and a rebuild, keep the borders.
     for (bool rebuild : {false, true}) {
         if (rebuild) {
-            TunnelStop();
-            TunnelInit();
+            tunnel_.Stop();
+            tunnel_.Init();
         }
         std::fill(frame, frame + 512 * 384, 0x00654321u);
         clock_.Advance(500);
-        TunnelRender(frame);
+        tunnel_.Render(frame);
         for (int y : {0, kBandTop - 1, kBandTop + kBandHeight, 383})
             for (int x : {0, 200, 511}) EXPECT_EQ(frame[y * 512 + x], 0x00654321u) << x << ", " << y;
         EXPECT_NE(frame[(kBandTop + 100) * 512 + 300], 0x00654321u);
@@ -300,17 +289,17 @@ TEST_F(TunnelRenderTest, ZoomOutsideItsRangeIsClamped) {
     const Case cases[] = {{1000.0f, 256.0f}, {-40.0f, 0.0f}, {256.9f, 256.0f},
                           {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
     // The very first frame of a run differs from later ones; compare later ones.
-    TunnelInit();
-    TunnelRender(frame);
+    tunnel_.Init();
+    tunnel_.Render(frame);
     for (const Case& c : cases) {
         std::vector<uint32_t> frames[2];
         for (int i = 0; i < 2; ++i) {
             // A fresh state each time: the phase starts at 0 again.
-            TunnelStop();
-            TunnelInit();
+            tunnel_.Stop();
+            tunnel_.Init();
             std::fill(frame, frame + 512 * 384, 0x00ABCDEFu);
             tunnel::zoom = i == 0 ? c.zoom : c.same;
-            TunnelRender(frame);
+            tunnel_.Render(frame);
             frames[i].assign(frame, frame + 512 * 384);
         }
         EXPECT_TRUE(frames[0] == frames[1]) << "zoom " << c.zoom;
@@ -334,14 +323,14 @@ TEST_F(TunnelRenderTest, GoldenFrames) {
         {9000, 0.55f, 228.0f, 0x44E2AA067F8E192Dull},
         {65000, 0.1f, 252.0f, 0xD174FAC6A3FCF689ull},
     };
-    TunnelStop();
-    TunnelInit();
+    tunnel_.Stop();
+    tunnel_.Init();
     for (const Step& s : steps) {
         clock_.Set(s.ms);
         tunnel::flash = s.flash;
         tunnel::zoom = s.zoom;
         std::fill(frame, frame + 512 * 384, 0u);
-        TunnelRender(frame);
+        tunnel_.Render(frame);
         golden::ExpectFrame("tunnel-" + std::to_string(s.ms), frame, s.hash);
     }
 }
@@ -350,5 +339,5 @@ TEST(Tunnel, TextureOfTheWrongSizeIsRefused) {
     TempDir dir;
     std::vector<uint32_t> small(128 * 128, 0x808080);
     dir.Write("tunnel.jpg", EncodeJpegWords(128, 128, small, 90));
-    ExpectFatal([] { TunnelInit(); }, "tunnel.jpg: expected a 256 x 256 colour picture");
+    ExpectFatal([] { cTunnelEffect().Init(); }, "tunnel.jpg: expected a 256 x 256 colour picture");
 }

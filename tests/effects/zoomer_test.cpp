@@ -10,13 +10,13 @@
 #include <random>
 #include <vector>
 
+#include "effect_fixture.h"
 #include "golden_frame.h"
 #include "content/zoomer.h"
 #include "effects/zoomer/zoomer_p.h"
 #include "base/services.h"
 #include "resources/jpeg_writer.h"
 #include "test_util.h"
-#include "effects/effect_buffers.h"
 
 using namespace zoomer_detail;
 
@@ -24,25 +24,13 @@ namespace {
 
 constexpr int kZoomBandPixels = kBandWidth * kBandHeight;
 
+// A fresh run of the zoom tunnel, initialised, for each render test.
 class ZoomerRenderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        UseOwnEffectBuffers();
-        previousClock_ = SetClock(&clock_);
-        golden::WriteFiles(dir_, ZoomerFiles());
-        ResetRunState();
-        ZoomerInit();
-    }
-    void TearDown() override {
-        ZoomerStop();
-        SetClock(previousClock_);
-        zoomer::speed = 0.0f;
-        zoomer::tunnelSpeed1 = 255.0f;
-        zoomer::tunnelSpeed2 = 257.0f;
-    }
-    TempDir dir_;
-    ManualClock clock_{5000};
-    Clock* previousClock_ = nullptr;
+    void SetUp() override { zoomer_.Init(); }
+    cEffectFixture fixture_{ZoomerFiles(), kZoomerModule.parameters, 5000};
+    ManualClock& clock_ = fixture_.clock;
+    cZoomerEffect zoomer_;
 };
 
 }  // namespace
@@ -156,35 +144,35 @@ TEST(Zoomer, AbsurdFlowSpeedsGiveDefinedOffsets) {
 }
 
 TEST_F(ZoomerRenderTest, FirstFramePaintsWhiteLaterFramesOnlyTheBand) {
-    uint32_t* frame = EffectContext().frame;
+    uint32_t* frame = fixture_.frame();
     std::fill(frame, frame + 512 * 384, 0u);
-    ZoomerRender(frame);
+    zoomer_.Render(frame);
     EXPECT_TRUE(std::all_of(frame, frame + kZoomBandTop * 512, [](uint32_t p) { return p == 0xFFFFFF; }));
     EXPECT_TRUE(std::all_of(frame + (kZoomBandTop + kBandHeight) * 512, frame + 512 * 384,
                             [](uint32_t p) { return p == 0xFFFFFF; }));
     std::fill(frame, frame + 512 * 384, 0x00102030u);
     clock_.Advance(40);
-    ZoomerRender(frame);
+    zoomer_.Render(frame);
     for (int y : {0, kZoomBandTop - 1, kZoomBandTop + kBandHeight, 383})
         for (int x : {0, 511}) EXPECT_EQ(frame[y * 512 + x], 0x00102030u) << x << ", " << y;
 }
 
 TEST_F(ZoomerRenderTest, ZoomPersistsAcrossTheStopHook) {
-    uint32_t* frame = EffectContext().frame;
+    uint32_t* frame = fixture_.frame();
     zoomer::speed = 100.0f;
-    ZoomerRender(frame);  // first frame: zoom 1 -> 4
+    zoomer_.Render(frame);  // first frame: zoom 1 -> 4
     clock_.Advance(2000);
-    ZoomerRender(frame);  // 4 + 2000 * 0.00025 * 100 = 54
+    zoomer_.Render(frame);  // 4 + 2000 * 0.00025 * 100 = 54
     const std::vector<uint32_t> before(frame, frame + 512 * 384);
-    ZoomerStop();
-    ZoomerInit();
+    zoomer_.Stop();
+    zoomer_.Init();
     zoomer::speed = 0.0f;
-    ZoomerRender(frame);  // same clock, zoom still 54
+    zoomer_.Render(frame);  // same clock, zoom still 54
     EXPECT_TRUE(std::equal(before.begin(), before.end(), frame));
 }
 
 TEST_F(ZoomerRenderTest, GoldenFrames) {
-    uint32_t* frame = EffectContext().frame;
+    uint32_t* frame = fixture_.frame();
     struct Step {
         uint32_t advance;
         float speed;
@@ -200,7 +188,7 @@ TEST_F(ZoomerRenderTest, GoldenFrames) {
     for (const Step& s : steps) {
         clock_.Advance(s.advance);
         zoomer::speed = s.speed;
-        ZoomerRender(frame);
+        zoomer_.Render(frame);
         golden::ExpectFrame("zoomer-" + std::to_string(clock_.Now()), frame, s.hash);
     }
 }
@@ -210,5 +198,5 @@ TEST(Zoomer, PicturesOfTheWrongSizeAreRefused) {
     golden::WriteFiles(dir, ZoomerFiles());
     std::vector<uint32_t> square(64 * 64, 0x404040);
     dir.Write("zoommap.jpg", EncodeJpegWords(64, 64, square, 90));
-    ExpectFatal([] { ZoomerInit(); }, "zoommap.jpg: expected a 64 x 32 colour picture");
+    ExpectFatal([] { cZoomerEffect().Init(); }, "zoommap.jpg: expected a 64 x 32 colour picture");
 }

@@ -168,9 +168,7 @@ void ShadeReference(const int16_t* x, const int16_t* y, const int16_t* z, const 
 
 using namespace balls_detail;
 
-namespace {
-
-struct sBallsState {
+struct cBallsEffect::sState {
     sPicture environment;  // 256 x 256, pixel (V * 256 + U)
     std::vector<sBallSprite> sprites;
     // Band-sized buffers: normal x, y, z planes one after the other, and depth.
@@ -178,9 +176,7 @@ struct sBallsState {
     std::vector<int16_t> depth;
 };
 
-sBallsState g_balls;
-bool g_firstFrameDrawn = false;  // set by the first frame ever drawn, never cleared
-
+namespace {
 
 // The SSE2 loops unless the frame buffer operations run on the reference
 // path (HDRIFT_SIMD=reference), so one switch selects the plain loops.
@@ -197,39 +193,42 @@ sBallsLoops Loops() {
 
 }  // namespace
 
-void balls_detail::ForgetFirstFrame() { g_firstFrameDrawn = false; }
+cBallsEffect::cBallsEffect() = default;
+cBallsEffect::~cBallsEffect() = default;
 
-void BallsInit() {
+void cBallsEffect::Init() {
     uint32_t* frame = EffectContext().frame;
-    g_balls = sBallsState{};
-    g_balls.environment = LoadPicture("eball.png");
-    const sPicture& env = g_balls.environment;
+    state_ = std::make_unique<sState>();
+    sState& balls = *state_;
+    balls.environment = LoadPicture("eball.png");
+    const sPicture& env = balls.environment;
     if (env.bits != 32 || env.width != 256 || env.height != 256)
         FatalError("eball.png: expected a 256 x 256 colour picture, got %d x %d", env.width, env.height);
     RotationAt(0);  // builds the angle tables now rather than on the first frame
 
-    g_balls.sprites.reserve(kSpriteCount);
+    balls.sprites.reserve(kSpriteCount);
     for (int i = 0; i < kSpriteCount; ++i) {
-        g_balls.sprites.push_back(BuildSprite(98 - i));
+        balls.sprites.push_back(BuildSprite(98 - i));
         if (frame) PresentNow(frame);
     }
-    g_balls.normals.assign(3 * kBandPixels, 0);
-    g_balls.depth.assign(kBandPixels, 0);
+    balls.normals.assign(3 * kBandPixels, 0);
+    balls.depth.assign(kBandPixels, 0);
 }
 
-void BallsStop() { g_balls = sBallsState{}; }
+void cBallsEffect::Stop() { state_.reset(); }
 
-void BallsRender(uint32_t* frame) {
-    if (g_balls.sprites.empty()) return;  // released by the stop hook, not rebuilt
-    if (!g_firstFrameDrawn) {
-        g_firstFrameDrawn = true;
+void cBallsEffect::Render(uint32_t* frame) {
+    if (!state_ || state_->sprites.empty()) return;  // released by Stop, not rebuilt
+    sState& balls = *state_;
+    if (!firstFrameDrawn_) {
+        firstFrameDrawn_ = true;
         FillBuffer(frame, 0, kFramePixels);
     }
     const uint32_t t = Milliseconds();
     const sShadeMatrix m = RotationAt(t);
-    const sNormalPlanes planes{g_balls.normals.data(), g_balls.normals.data() + kBandPixels,
-                               g_balls.normals.data() + 2 * kBandPixels};
-    int16_t* depth = g_balls.depth.data();
+    const sNormalPlanes planes{balls.normals.data(), balls.normals.data() + kBandPixels,
+                               balls.normals.data() + 2 * kBandPixels};
+    int16_t* depth = balls.depth.data();
     // Only z and depth need clearing: a pixel is drawn only where its depth
     // rises above 0, so z = 0 marks exactly the pixels no ball reached, and
     // the shading never uses x and y there.
@@ -240,7 +239,7 @@ void BallsRender(uint32_t* frame) {
     for (int g = 0; g < 4; ++g) {
         for (int h = 0; h < 6; ++h) {
             const int A = SpriteNumber(t + 200u * h + 320u * g);
-            const sBallSprite& sprite = g_balls.sprites[A];
+            const sBallSprite& sprite = balls.sprites[A];
             // Farther (smaller) balls sit deeper: only the part of a sprite
             // whose z exceeds 20 A survives the test against the cleared 0.
             const int depthOffset = -20 * A;
@@ -264,8 +263,16 @@ void BallsRender(uint32_t* frame) {
             }
         }
     }
-    loops.shade(planes.x, planes.y, planes.z, m, g_balls.environment.pixels.data(), frame + kBandTop * kFrameWidth,
+    loops.shade(planes.x, planes.y, planes.z, m, balls.environment.pixels.data(), frame + kBandTop * kFrameWidth,
           kBandPixels);
 }
+
+namespace {
+cBallsEffect g_balls;  // the show's run
+}
+
+void BallsInit() { g_balls.Init(); }
+void BallsRender(uint32_t* frame) { g_balls.Render(frame); }
+void BallsStop() { g_balls.Stop(); }
 
 const sEffectModule kBallsModule{"BALLS", {BallsInit, BallsRender, BallsStop}, {}};

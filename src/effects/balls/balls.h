@@ -5,17 +5,34 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "effects/effect.h"
 
 // The effect as the kernel drives it (switch BALLS).
 extern const sEffectModule kBallsModule;
 
-// Loads the environment picture and builds the 70 sphere sprites, showing
-// the frame buffer between sprites so the window stays responsive.
+// One run of the effect. Init loads the environment picture "eball.png"
+// (256 x 256) and builds the 70 sphere sprites, showing the context's frame
+// buffer between sprites so the window stays responsive. Render draws the
+// band of `frame`; the first frame drawn in the run also blackens the rows
+// outside it, and that flag outlives Stop, which releases the sprites, the
+// environment picture and the buffers.
+class cBallsEffect {
+public:
+    cBallsEffect();
+    ~cBallsEffect();
+    void Init();
+    void Render(uint32_t* frame);
+    void Stop();
+
+private:
+    struct sState;
+    std::unique_ptr<sState> state_;
+    bool firstFrameDrawn_ = false;
+};
+
+// The show's run, as the kernel drives it.
 void BallsInit();
-// Draws the band of `frame`; the first frame ever drawn also blackens the
-// rows outside it.
 void BallsRender(uint32_t* frame);
-// Releases the sprites, the environment picture and the buffers.
 void BallsStop();

@@ -57,8 +57,6 @@ void DepthSpanReference(const int16_t* spriteX, const int16_t* spriteY, const in
 // and V likewise from the second column.
 void ShadeReference(const int16_t* x, const int16_t* y, const int16_t* z, const sShadeMatrix& m,
                     const uint32_t* environment, uint32_t* out, int n);
-// Tests: the next render counts as the first one ever drawn again.
-void ForgetFirstFrame();
 
 #if defined(__x86_64__)
 void DepthSpanSse2(const int16_t* spriteX, const int16_t* spriteY, const int16_t* spriteZ,

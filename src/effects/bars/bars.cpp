@@ -29,13 +29,18 @@ constexpr int kTableSize = 1024;
 constexpr double kTableStep = 0.00613591796875;  // 2 pi / 1024 to 12 digits
 constexpr int kProfileRows = 199;                // slice heights 0..198
 
-struct sBarsTables {
+}  // namespace
+
+// Released by Stop.
+struct cBarsEffect::sTables {
     // Row h of the triangular profile table starts at h (h + 1) / 2 and holds
     // the angle of each of the h pixels of a slice h pixels tall.
     int rowStart[200];
     std::vector<int8_t> profile;    // 20,100 entries
     std::vector<uint32_t> texture;  // three 256 x 256 textures, one after the other
 };
+
+namespace {
 
 struct sSpan {
     int first, end;  // frame rows first..end-1
@@ -54,33 +59,33 @@ struct sColumnStave {
     float depth;          // smaller is nearer
 };
 
-std::unique_ptr<sBarsTables> g_tables;  // released by the stop hook
-float g_sine[kTableSize], g_cosine[kTableSize];
-float g_stave[kStaves][2];
-// The border pictures stay for the whole run; they are drawn once.
-std::vector<uint32_t> g_top, g_bottom;
-sColumnStave g_columns[kWidth][kStaves];
+}  // namespace
 
-// The effect clock advances only on drawn frames, by the time since the
-// previous drawn frame; it is never reset.
-int32_t g_clock = 0;
-uint32_t g_lastTime = 0;
-bool g_firstFrameDone = false;
+// Built by Init and kept for the whole run: the border pictures are drawn
+// once, on the run's first frame.
+struct cBarsEffect::sKept {
+    float sine[kTableSize], cosine[kTableSize];
+    float stave[kStaves][2];
+    std::vector<uint32_t> top, bottom;
+    sColumnStave columns[kWidth][kStaves];  // this frame's staves, per column
+};
 
-void BuildColumnTable(int32_t clock) {
+namespace {
+
+void BuildColumnTable(cBarsEffect::sKept& kept, int32_t clock) {
     for (int x = 0; x < kWidth; ++x) {
         const double wave = 128.0 * std::cos((x - 0.5 * clock) * (1.0 / 150)) +
                             256.0 * std::sin((double(clock) + x) * 0.005) +
                             256.0 * std::cos((x - double(clock)) * 0.01) + 1024.0;
         const int k = static_cast<int>(wave) & 1023;  // wave is 384..1664
-        const float s = g_sine[k], c = g_cosine[k];
+        const float s = kept.sine[k], c = kept.cosine[k];
         for (int b = 0; b < kStaves; ++b) {
-            const float y = s * g_stave[b][0] - c * g_stave[b][1];
-            const float z = s * g_stave[b][1] + c * g_stave[b][0];
+            const float y = s * kept.stave[b][0] - c * kept.stave[b][1];
+            const float z = s * kept.stave[b][1] + c * kept.stave[b][0];
             double height = 6660.0 / (z + 150.0);
             if (height < 0) height = 0;
             if (height > 190.0) height = 190.0;
-            g_columns[x][b] = {static_cast<float>(y * 256.0 / (z + 300.0)), static_cast<float>(height),
+            kept.columns[x][b] = {static_cast<float>(y * 256.0 / (z + 300.0)), static_cast<float>(height),
                                static_cast<float>(k / 4), z};
         }
     }
@@ -108,8 +113,11 @@ void DrawSliceReference(const int8_t* angles, int count, const uint32_t* texture
 
 }  // namespace bars_detail
 
-void BarsInit() {
-    auto tables = std::make_unique<sBarsTables>();
+cBarsEffect::cBarsEffect() = default;
+cBarsEffect::~cBarsEffect() = default;
+
+void cBarsEffect::Init() {
+    auto tables = std::make_unique<sTables>();
     for (int h = 0; h < 200; ++h) tables->rowStart[h] = h * (h + 1) / 2;
     // The angle around a tube of diameter h seen side on, in 1/256 of a turn:
     // -64 at the top of the slice, 0 in its middle, about +64 at its bottom.
@@ -122,6 +130,8 @@ void BarsInit() {
             tables->profile[tables->rowStart[h] + i] = static_cast<int8_t>(a * 0.3183101550488765 * 128.0);
         }
     }
+    if (!kept_) kept_ = std::make_unique<sKept>();
+    sKept& kept = *kept_;
     tables->texture.resize(3 * kTextureSide * kTextureSide);
     const char* const names[3] = {"bar1.jpg", "bar2.jpg", "bar3.jpg"};
     for (int n = 0; n < 3; ++n) {
@@ -130,37 +140,38 @@ void BarsInit() {
                    kTextureSide * kTextureSide);
     }
     for (int i = 0; i < kTableSize; ++i) {
-        g_sine[i] = static_cast<float>(std::sin(i * kTableStep));
-        g_cosine[i] = static_cast<float>(std::cos(i * kTableStep));
+        kept.sine[i] = static_cast<float>(std::sin(i * kTableStep));
+        kept.cosine[i] = static_cast<float>(std::cos(i * kTableStep));
     }
     // Six staves 60 degrees apart on a circle of radius 72.
     for (int b = 0; b < kStaves; ++b) {
-        g_stave[b][0] = static_cast<float>(72 * std::sin(b * 1.0471966666666666));
-        g_stave[b][1] = static_cast<float>(72 * std::cos(b * 1.0471966666666666));
+        kept.stave[b][0] = static_cast<float>(72 * std::sin(b * 1.0471966666666666));
+        kept.stave[b][1] = static_cast<float>(72 * std::cos(b * 1.0471966666666666));
     }
-    g_top = LoadSizedPicture("barboven.jpg", kWidth, kBorderRows);
-    g_bottom = LoadSizedPicture("baronder.jpg", kWidth, kBorderRows);
-    g_tables = std::move(tables);
+    kept.top = LoadSizedPicture("barboven.jpg", kWidth, kBorderRows);
+    kept.bottom = LoadSizedPicture("baronder.jpg", kWidth, kBorderRows);
+    tables_ = std::move(tables);
 }
 
-void BarsRender(uint32_t* frame) {
-    if (!g_tables) return;
-    const sBarsTables& tables = *g_tables;
+void cBarsEffect::Render(uint32_t* frame) {
+    if (!tables_) return;
+    const sTables& tables = *tables_;
+    sKept& kept = *kept_;
     const uint32_t now = Milliseconds();
-    if (!g_firstFrameDone) {
-        g_firstFrameDone = true;
-        g_lastTime = now;
-        CopyBuffer(frame, g_top.data(), kBorderRows * kWidth);
-        CopyBuffer(frame + (kHeight - kBorderRows) * kWidth, g_bottom.data(), kBorderRows * kWidth);
+    if (!firstFrameDone_) {
+        firstFrameDone_ = true;
+        lastTime_ = now;
+        CopyBuffer(frame, kept.top.data(), kBorderRows * kWidth);
+        CopyBuffer(frame + (kHeight - kBorderRows) * kWidth, kept.bottom.data(), kBorderRows * kWidth);
     }
     uint32_t* band = frame + kBandTop * kWidth;
     FillBuffer(band, 0, kBandRows * kWidth);
 
     // The fraction is dropped every frame, so frames under 4 ms apart (at
     // speed 1) do not move the clock at all.
-    g_clock = TruncToInt32(g_clock + (now - g_lastTime) * 0.25 * bars::speed);
-    g_lastTime = now;
-    BuildColumnTable(g_clock);
+    clock_ = TruncToInt32(clock_ + (now - lastTime_) * 0.25 * bars::speed);
+    lastTime_ = now;
+    BuildColumnTable(kept, clock_);
 
     // Slices are opaque, so drawing the nearest first and only the rows
     // nothing nearer covers gives the painter's picture with less work. The
@@ -172,7 +183,7 @@ void BarsRender(uint32_t* frame) {
     const bool frontToBack = false;
 #endif
     for (int x = 0; x < kWidth; ++x) {
-        const sColumnStave* staves = g_columns[x];
+        const sColumnStave* staves = kept.columns[x];
         // An exchange sort: after it the staves run from the farthest to the
         // nearest, and the nearest three are drawn, the nearest last.
         int order[kStaves] = {0, 1, 2, 3, 4, 5};
@@ -219,7 +230,15 @@ void BarsRender(uint32_t* frame) {
     }
 }
 
-void BarsStop() { g_tables.reset(); }
+void cBarsEffect::Stop() { tables_.reset(); }
+
+namespace {
+cBarsEffect g_bars;  // the show's run
+}
+
+void BarsInit() { g_bars.Init(); }
+void BarsRender(uint32_t* frame) { g_bars.Render(frame); }
+void BarsStop() { g_bars.Stop(); }
 
 // Start values are the variables' initial values (constant, so set before
 // this table is built).

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "effects/effect.h"
 
@@ -16,6 +17,32 @@ inline float speed = 1.0f;  // BARSSPEED
 // The effect as the kernel drives it (switch BARS).
 extern const sEffectModule kBarsModule;
 
+// One run of the effect. Init loads the three 256 x 256 textures
+// "bar1.jpg".."bar3.jpg" and the border pictures "barboven.jpg" and
+// "baronder.jpg" (512 x 92) and builds the tables; Stop releases the
+// textures and the profile table. The border pictures, the sine tables,
+// the effect clock and the first-frame flag stay for the whole run: the
+// clock advances only on drawn frames and is never reset.
+class cBarsEffect {
+public:
+    cBarsEffect();
+    ~cBarsEffect();
+    void Init();
+    void Render(uint32_t* frame);
+    void Stop();
+
+    struct sKept;  // defined in the effect's unit
+
+private:
+    struct sTables;
+    std::unique_ptr<sTables> tables_;
+    std::unique_ptr<sKept> kept_;
+    int32_t clock_ = 0;
+    uint32_t lastTime_ = 0;
+    bool firstFrameDone_ = false;
+};
+
+// The show's run, as the kernel drives it.
 void BarsInit();
 void BarsRender(uint32_t* frame);
 void BarsStop();

@@ -21,12 +21,6 @@ constexpr int kRunOffset = 93;
 // successor's last stripe reads 93 + 199 + 200 pixels further on.
 constexpr int kSourcePixels = 200 * 255 + kRunOffset + kBandRows - 1 + 200 + 1;  // 51,493
 
-std::vector<uint32_t> g_sources[2];  // "net5.jpg", "net5kwal.jpg"
-std::vector<uint32_t> g_top, g_bottom;
-int g_source = 0;
-uint32_t g_t0 = 0;  // taken on the first drawn frame of the run, never again
-bool g_firstFrameDone = false;
-
 std::vector<uint32_t> LoadSource(const char* name) {
     sPicture picture = LoadPicture(name);
     if (picture.bits != 32 || picture.PixelCount() < kSourcePixels)
@@ -49,28 +43,28 @@ uint32_t Blend(uint32_t a, uint32_t b, float f) {
 
 }  // namespace
 
-void Net5Init() {
+void cNet5Effect::Init() {
     std::vector<uint32_t> first = LoadSource("net5.jpg");
     std::vector<uint32_t> second = LoadSource("net5kwal.jpg");
-    g_sources[0] = std::move(first);
-    g_sources[1] = std::move(second);
+    sources_[0] = std::move(first);
+    sources_[1] = std::move(second);
 }
 
-void Net5Render(uint32_t* frame) {
-    if (g_sources[0].empty()) return;
+void cNet5Effect::Render(uint32_t* frame) {
+    if (sources_[0].empty()) return;
     const uint32_t now = Milliseconds();
     // Once selected, the second source stays, whatever the keyword does later.
-    if (net5::kwallen == 1.0f) g_source = 1;
-    if (!g_firstFrameDone) {
-        g_firstFrameDone = true;
-        g_t0 = now;
+    if (net5::kwallen == 1.0f) source_ = 1;
+    if (!firstFrameDone_) {
+        firstFrameDone_ = true;
+        t0_ = now;
         FillBuffer(frame, 0xFFFFFF, kWidth * kHeight);
-        g_source = 0;
-        g_top = LoadSizedPicture("net5boven.jpg", kWidth, kBorderRows);
-        g_bottom = LoadSizedPicture("net5onder.jpg", kWidth, kBorderRows);
+        source_ = 0;
+        top_ = LoadSizedPicture("net5boven.jpg", kWidth, kBorderRows);
+        bottom_ = LoadSizedPicture("net5onder.jpg", kWidth, kBorderRows);
     }
     // One step per 350 ms; f is how far the fade to the next run has come.
-    const float e = static_cast<float>(now - g_t0) * 0.0028571428f;
+    const float e = static_cast<float>(now - t0_) * 0.0028571428f;
     const int k = static_cast<int>(e);
     const float f = e - static_cast<float>(k);
     Log("fade: %f", f);
@@ -79,14 +73,21 @@ void Net5Render(uint32_t* frame) {
         FillBuffer(frame, 0, kBorderRows * kWidth);
         FillBuffer(frame + (kHeight - kBorderRows) * kWidth, 0, kBorderRows * kWidth);
     } else {
-        CopyBuffer(frame, g_top.data(), kBorderRows * kWidth);
-        CopyBuffer(frame + (kHeight - kBorderRows) * kWidth, g_bottom.data(), kBorderRows * kWidth);
+        CopyBuffer(frame, top_.data(), kBorderRows * kWidth);
+        CopyBuffer(frame + (kHeight - kBorderRows) * kWidth, bottom_.data(), kBorderRows * kWidth);
     }
 
-    const uint32_t* run = g_sources[g_source].data() + 200 * (k & 255) + kRunOffset;
+    const uint32_t* run = sources_[source_].data() + 200 * (k & 255) + kRunOffset;
     uint32_t* band = frame + kBandTop * kWidth;
     for (int i = 0; i < kBandRows; ++i) FillBuffer(band + i * kWidth, Blend(run[i], run[i + 200], f), kWidth);
 }
+
+namespace {
+cNet5Effect g_net5;  // the show's run
+}
+
+void Net5Init() { g_net5.Init(); }
+void Net5Render(uint32_t* frame) { g_net5.Render(frame); }
 
 // Start values are the variables' initial values (constant, so set before
 // this table is built).

@@ -28,18 +28,18 @@ constexpr int kTextureSide = 256;
 constexpr int kTableSize = 1024;
 constexpr double kTableStep = 0.00613591796875;  // 2 pi / 1024 to 12 digits
 
-struct sRaytrace {
+}  // namespace
+
+struct cRaytraceEffect::sState {
     std::vector<uint32_t> texture, top, bottom;
     double sine[kTableSize], cosine[kTableSize];
     float lens[kGridRows][kGridColumns];
     std::vector<uint32_t> u, v, shade;  // the coarse grid, kCoarseRows x kCoarseStride each
 };
 
-std::unique_ptr<sRaytrace> g_state;
-// Only the first frame of the whole run starts from a white frame; a later
-// switch-on (even after the stop hook) draws over what is there, so the four
-// right-most band columns keep that white.
-bool g_firstFrameDone = false;
+namespace {
+
+using sRaytrace = cRaytraceEffect::sState;
 
 // Narrowing as IEEE arithmetic does it, overflow going to infinity; written
 // out because a double beyond the float range has no defined conversion in
@@ -173,8 +173,11 @@ void DrawRowReference(const sCoarseRow& row, const uint32_t* texture, uint32_t* 
 
 }  // namespace raytrace_detail
 
-void RaytraceInit() {
-    auto s = std::make_unique<sRaytrace>();
+cRaytraceEffect::cRaytraceEffect() = default;
+cRaytraceEffect::~cRaytraceEffect() = default;
+
+void cRaytraceEffect::Init() {
+    auto s = std::make_unique<sState>();
     s->texture = LoadSizedPicture("textuur.jpg", kTextureSide, kTextureSide);
     s->top = LoadSizedPicture("rayboven.jpg", kWidth, kBorderRows);
     s->bottom = LoadSizedPicture("rayonder.jpg", kWidth, kBorderRows);
@@ -190,15 +193,15 @@ void RaytraceInit() {
     s->u.assign(words, 0xFFFFFFFF);
     s->v.assign(words, 0xFFFFFFFF);
     s->shade.assign(words, 0xFFFFFFFF);
-    g_state = std::move(s);
+    state_ = std::move(s);
 }
 
-void RaytraceRender(uint32_t* frame) {
-    if (!g_state) return;
-    sRaytrace& s = *g_state;
+void cRaytraceEffect::Render(uint32_t* frame) {
+    if (!state_) return;
+    sState& s = *state_;
     const uint32_t t = Milliseconds();
-    if (!g_firstFrameDone) {
-        g_firstFrameDone = true;
+    if (!firstFrameDone_) {
+        firstFrameDone_ = true;
         FillBuffer(frame, 0xFFFFFF, kWidth * kHeight);
     }
     // Planes 2000 apart from the eye, breathing by raytrace::plane; the lens
@@ -231,7 +234,15 @@ void RaytraceRender(uint32_t* frame) {
     CopyBuffer(frame + (kHeight - kBorderRows) * kWidth, s.bottom.data(), kBorderRows * kWidth);
 }
 
-void RaytraceStop() { g_state.reset(); }
+void cRaytraceEffect::Stop() { state_.reset(); }
+
+namespace {
+cRaytraceEffect g_raytrace;  // the show's run
+}
+
+void RaytraceInit() { g_raytrace.Init(); }
+void RaytraceRender(uint32_t* frame) { g_raytrace.Render(frame); }
+void RaytraceStop() { g_raytrace.Stop(); }
 
 // Start values are the variables' initial values (constant, so set before
 // this table is built).

@@ -78,7 +78,9 @@ namespace {
 constexpr int kKeyS = 0x53;
 constexpr int kKeyF = 0x46;
 
-struct cRotozoomer {
+}  // namespace
+
+struct cRotoEffect::sState {
     uint32_t startTime = 0;         // raw clock milliseconds
     std::vector<uint32_t> texture;  // 256 x 256, tiled
     float angle = 0.0f;             // radians
@@ -88,8 +90,7 @@ struct cRotozoomer {
     float scale[5] = {};
 };
 
-std::unique_ptr<cRotozoomer> g_roto;
-bool g_firstFrameDrawn = false;
+namespace {
 
 void DrawLayer(uint32_t* band, const uint32_t* texture, float s, float theta, bool add) {
     sLayer layer;
@@ -99,10 +100,11 @@ void DrawLayer(uint32_t* band, const uint32_t* texture, float s, float theta, bo
 
 }  // namespace
 
-void roto_detail::ForgetFirstFrame() { g_firstFrameDrawn = false; }
+cRotoEffect::cRotoEffect() = default;
+cRotoEffect::~cRotoEffect() = default;
 
-void RotoInit() {
-    auto roto = std::make_unique<cRotozoomer>();
+void cRotoEffect::Init() {
+    auto roto = std::make_unique<sState>();
     const std::vector<uint32_t> picture = LoadSizedPicture("roto.jpg", 256, 256);
     roto->texture.resize(65536);
     for (uint32_t y = 0; y < 256; ++y) {
@@ -115,17 +117,17 @@ void RotoInit() {
         }
     }
     roto->startTime = Milliseconds();
-    g_roto = std::move(roto);
+    state_ = std::move(roto);
 }
 
-void RotoRender(uint32_t* frame) {
-    if (!g_roto) return;
-    cRotozoomer& roto = *g_roto;
+void cRotoEffect::Render(uint32_t* frame) {
+    if (!state_) return;
+    sState& roto = *state_;
     const uint32_t now = Milliseconds();
-    if (!g_firstFrameDrawn) {
-        FillBuffer(frame, 0, 512 * 384);
+    if (!firstFrameDrawn_) {
+        FillBuffer(frame, 0, kFramePixels);
         roto.startTime = now;
-        g_firstFrameDrawn = true;
+        firstFrameDrawn_ = true;
     }
     roto.direction = roto::direction;
     const double seconds = static_cast<uint32_t>(now - roto.startTime) * 0.001;
@@ -139,7 +141,15 @@ void RotoRender(uint32_t* frame) {
     if (!KeyDown(kKeyF)) DrawLayer(band, texture, roto.scale[4], static_cast<float>(roto.angle + 5.340707511102649), true);
 }
 
-void RotoStop() { g_roto.reset(); }
+void cRotoEffect::Stop() { state_.reset(); }
+
+namespace {
+cRotoEffect g_roto;  // the show's run
+}
+
+void RotoInit() { g_roto.Init(); }
+void RotoRender(uint32_t* frame) { g_roto.Render(frame); }
+void RotoStop() { g_roto.Stop(); }
 
 // Start values are the variables' initial values (constant, so set before
 // this table is built).

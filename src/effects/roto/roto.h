@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "effects/effect.h"
 
@@ -18,8 +19,26 @@ inline float direction = 1.0f;  // ROTODIRECTION
 // The effect as the kernel drives it (switch ROTO).
 extern const sEffectModule kRotoModule;
 
-// Loads "roto.jpg" (256 x 256), builds the tiled, darkened texture and
-// records the start time.
+// One run of the effect. Init loads "roto.jpg" (256 x 256), builds the
+// tiled, darkened texture and records the start time; Stop releases them.
+// The first frame drawn in the run clears the whole frame and restarts the
+// effect's clock; a later switch-on after Stop does neither, so that flag
+// outlives Stop.
+class cRotoEffect {
+public:
+    cRotoEffect();
+    ~cRotoEffect();
+    void Init();
+    void Render(uint32_t* frame);
+    void Stop();
+
+private:
+    struct sState;
+    std::unique_ptr<sState> state_;
+    bool firstFrameDrawn_ = false;
+};
+
+// The show's run, as the kernel drives it.
 void RotoInit();
 void RotoRender(uint32_t* frame);
 void RotoStop();

@@ -56,8 +56,4 @@ void DrawLayerSse2(uint32_t* band, const uint32_t* texture, const sLayer& layer,
 // falling angle makes them rise until -p - angle turns positive.
 void LayerScales(float angle, float scale[5]);
 
-// For tests: the next frame is the run's first again (it clears the whole
-// frame and restarts the effect's clock).
-void ForgetFirstFrame();
-
 }  // namespace roto_detail

@@ -185,24 +185,15 @@ void GlowReference(uint32_t* band, int zoom, const sGlowTable& table) {
 
 using namespace tunnel_detail;
 
-namespace {
-
-struct cTunnel {
+struct cTunnelEffect::sTables {
     std::vector<uint32_t> table;    // kTableWidth x kTableHeight entries
     std::vector<uint32_t> texture;  // 256 x 256, then its first two rows again
     float phase = 0.0f;
     uint32_t shift = 0;  // only the low 16 bits are ever set
+    sGlowTable glow;
 };
 
-struct cZoomGlow {
-    sGlowTable table;
-};
-
-std::unique_ptr<cTunnel> g_tunnel;
-std::unique_ptr<cZoomGlow> g_glow;
-// The first frame of a run clears the whole frame; a later switch-on after
-// the stop hook does not.
-bool g_firstFrameDrawn = false;
+namespace {
 
 bool UseSse2() { return ActiveSimdPath() != SimdPath::Reference; }
 
@@ -216,25 +207,25 @@ auto GlowForPath() {
 
 }  // namespace
 
-void tunnel_detail::ForgetFirstFrame() { g_firstFrameDrawn = false; }
+cTunnelEffect::cTunnelEffect() = default;
+cTunnelEffect::~cTunnelEffect() = default;
 
-void TunnelInit() {
-    auto tunnel = std::make_unique<cTunnel>();
+void cTunnelEffect::Init() {
+    auto tunnel = std::make_unique<sTables>();
     tunnel->texture = LoadSizedPicture("tunnel.jpg", 256, 256);
     // The copy of the first two rows lets a reader run past the last texel.
     tunnel->texture.insert(tunnel->texture.end(), tunnel->texture.begin(), tunnel->texture.begin() + 512);
     tunnel->table.resize(static_cast<size_t>(kTableWidth) * kTableHeight);
     for (int j = 0; j < kTableHeight; ++j)
         for (int i = 0; i < kTableWidth; ++i) tunnel->table[j * kTableWidth + i] = TableEntry(i, j);
-    g_tunnel = std::move(tunnel);
-    g_glow = std::make_unique<cZoomGlow>();
+    tables_ = std::move(tunnel);
 }
 
-void TunnelRender(uint32_t* frame) {
-    if (!g_tunnel) return;
-    if (!g_firstFrameDrawn) {
-        FillBuffer(frame, 0, 512 * 384);
-        g_firstFrameDrawn = true;
+void cTunnelEffect::Render(uint32_t* frame) {
+    if (!tables_) return;
+    if (!firstFrameDrawn_) {
+        FillBuffer(frame, 0, kFramePixels);
+        firstFrameDrawn_ = true;
     }
     // Outside 0..256 the glow's samples would leave the band.
     const int zoom = std::clamp(TruncToInt32(tunnel::zoom), 0, 256);
@@ -242,7 +233,7 @@ void TunnelRender(uint32_t* frame) {
     uint32_t* band = frame + kBandTop * kBandWidth;
     const bool sse2 = UseSse2();
 
-    cTunnel& t = *g_tunnel;
+    sTables& t = *tables_;
     const sLayerWindows windows = WindowsForPhase(t.phase);
     (sse2 ? TunnelPassSse2 : TunnelPassReference)(band, t.table.data(), t.texture.data(), windows, t.shift);
     // The motion follows the raw clock, read after the pass: the next frame
@@ -251,14 +242,19 @@ void TunnelRender(uint32_t* frame) {
     t.shift = now & 0xFFFF;
     t.phase = static_cast<float>(now * 0.001272264631043257);  // now / 786
 
-    BuildGlowTable(flash, g_glow->table);
-    GlowForPath()(band, zoom, g_glow->table);
+    BuildGlowTable(flash, t.glow);
+    GlowForPath()(band, zoom, t.glow);
 }
 
-void TunnelStop() {
-    g_tunnel.reset();
-    g_glow.reset();
+void cTunnelEffect::Stop() { tables_.reset(); }
+
+namespace {
+cTunnelEffect g_tunnel;  // the show's run
 }
+
+void TunnelInit() { g_tunnel.Init(); }
+void TunnelRender(uint32_t* frame) { g_tunnel.Render(frame); }
+void TunnelStop() { g_tunnel.Stop(); }
 
 // Start values are the variables' initial values (constant, so set before
 // this table is built).

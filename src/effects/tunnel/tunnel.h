@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "effects/effect.h"
 
@@ -17,8 +18,25 @@ inline float zoom = 244.0f;  // TUNNELZOOM
 // The effect as the kernel drives it (switch TUNNEL).
 extern const sEffectModule kTunnelModule;
 
-// Loads "tunnel.jpg" (256 x 256) and builds the angle/radius table.
+// One run of the effect. Init loads "tunnel.jpg" (256 x 256) and builds the
+// angle/radius table; Stop releases the table, the texture and the glow's
+// tables. The first frame drawn in the run clears the whole frame; a later
+// switch-on after Stop does not, so that flag outlives Stop.
+class cTunnelEffect {
+public:
+    cTunnelEffect();
+    ~cTunnelEffect();
+    void Init();
+    void Render(uint32_t* frame);
+    void Stop();
+
+private:
+    struct sTables;
+    std::unique_ptr<sTables> tables_;
+    bool firstFrameDrawn_ = false;
+};
+
+// The show's run, as the kernel drives it.
 void TunnelInit();
 void TunnelRender(uint32_t* frame);
-// Releases the table, the texture and the glow's tables.
 void TunnelStop();

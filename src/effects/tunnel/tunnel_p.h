@@ -67,8 +67,4 @@ void GlowSse2(uint32_t* band, int zoom, const sGlowTable& table);
 // Only on processors with AVX2 (SimdPathSupported(SimdPath::Avx2)).
 void GlowAvx2(uint32_t* band, int zoom, const sGlowTable& table);
 
-// For tests: makes the next frame the run's first again (it clears the
-// whole frame).
-void ForgetFirstFrame();
-
 }  // namespace tunnel_detail

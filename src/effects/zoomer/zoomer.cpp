@@ -93,28 +93,19 @@ using namespace zoomer_detail;
 
 namespace {
 
-struct sZoomTunnel {
+}  // namespace
+
+struct cZoomerEffect::sTables {
     std::vector<uint32_t> textures;  // texture1 then texture2, 256 x 256 each
     std::vector<uint32_t> map;       // 64 x 32, every channel halved
     std::vector<int32_t> polar;      // kPolarHeight x kPolarWidth
 };
 
-std::unique_ptr<sZoomTunnel> g_state;
-// These outlive the stop hook: the zoom goes on where it was left.
-float g_zoom = 1.0f;
-float g_lastTime = 0.0f;
-bool g_firstFrameDrawn = false;
+cZoomerEffect::cZoomerEffect() = default;
+cZoomerEffect::~cZoomerEffect() = default;
 
-}  // namespace
-
-void zoomer_detail::ResetRunState() {
-    g_zoom = 1.0f;
-    g_lastTime = 0.0f;
-    g_firstFrameDrawn = false;
-}
-
-void ZoomerInit() {
-    auto state = std::make_unique<sZoomTunnel>();
+void cZoomerEffect::Init() {
+    auto state = std::make_unique<sTables>();
     state->textures = LoadSizedPicture("texture1.jpg", 256, 256);
     std::vector<uint32_t> second = LoadSizedPicture("texture2.jpg", 256, 256);
     state->textures.insert(state->textures.end(), second.begin(), second.end());
@@ -124,27 +115,35 @@ void ZoomerInit() {
     state->polar.resize(static_cast<size_t>(kPolarWidth) * kPolarHeight);
     for (int i = 0; i < kPolarHeight; ++i)
         for (int j = 0; j < kPolarWidth; ++j) state->polar[i * kPolarWidth + j] = PolarEntry(i, j);
-    g_state = std::move(state);
+    tables_ = std::move(state);
 }
 
-void ZoomerRender(uint32_t* frame) {
-    if (!g_state) return;
+void cZoomerEffect::Render(uint32_t* frame) {
+    if (!tables_) return;
     const uint32_t now = Milliseconds();
-    if (!g_firstFrameDrawn) {
-        FillBuffer(frame, 0xFFFFFF, 512 * 384);
-        g_firstFrameDrawn = true;
-        g_lastTime = static_cast<float>(now);
+    if (!firstFrameDrawn_) {
+        FillBuffer(frame, 0xFFFFFF, kFramePixels);
+        firstFrameDrawn_ = true;
+        lastTime_ = static_cast<float>(now);
     }
-    g_zoom = UpdateZoom(g_zoom, static_cast<float>(now) - g_lastTime, zoomer::speed);
-    g_lastTime = static_cast<float>(now);
-    const sZoomFrame f = FrameFor(g_zoom, now, zoomer::tunnelSpeed1, zoomer::tunnelSpeed2);
+    zoom_ = UpdateZoom(zoom_, static_cast<float>(now) - lastTime_, zoomer::speed);
+    lastTime_ = static_cast<float>(now);
+    const sZoomFrame f = FrameFor(zoom_, now, zoomer::tunnelSpeed1, zoomer::tunnelSpeed2);
     uint32_t* band = frame + kZoomBandTop * kBandWidth;
     const bool sse2 = ActiveSimdPath() != SimdPath::Reference;
-    (sse2 ? ZoomPassSse2 : ZoomPassReference)(band, g_state->polar.data(), g_state->textures.data(),
-                                               g_state->map.data(), f);
+    (sse2 ? ZoomPassSse2 : ZoomPassReference)(band, tables_->polar.data(), tables_->textures.data(),
+                                               tables_->map.data(), f);
 }
 
-void ZoomerStop() { g_state.reset(); }
+void cZoomerEffect::Stop() { tables_.reset(); }
+
+namespace {
+cZoomerEffect g_zoomer;  // the show's run
+}
+
+void ZoomerInit() { g_zoomer.Init(); }
+void ZoomerRender(uint32_t* frame) { g_zoomer.Render(frame); }
+void ZoomerStop() { g_zoomer.Stop(); }
 
 // Start values are the variables' initial values (constant, so set before
 // this table is built).

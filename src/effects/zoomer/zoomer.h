@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "effects/effect.h"
 
@@ -19,10 +20,28 @@ inline float tunnelSpeed2 = 257.0f;  // ZOOMTUNNELSPEED2
 // The effect as the kernel drives it (switch ZOOMER).
 extern const sEffectModule kZoomerModule;
 
-// Loads "texture1.jpg", "texture2.jpg" (256 x 256) and "zoommap.jpg"
-// (64 x 32) and builds the polar table.
+// One run of the effect. Init loads "texture1.jpg", "texture2.jpg"
+// (256 x 256) and "zoommap.jpg" (64 x 32) and builds the polar table; Stop
+// releases them. The zoom, the time it was last advanced and the
+// first-frame flag live on for the rest of the run: after a switch-on the
+// zoom goes on where it was left.
+class cZoomerEffect {
+public:
+    cZoomerEffect();
+    ~cZoomerEffect();
+    void Init();
+    void Render(uint32_t* frame);
+    void Stop();
+
+private:
+    struct sTables;
+    std::unique_ptr<sTables> tables_;
+    float zoom_ = 1.0f;
+    float lastTime_ = 0.0f;
+    bool firstFrameDrawn_ = false;
+};
+
+// The show's run, as the kernel drives it.
 void ZoomerInit();
 void ZoomerRender(uint32_t* frame);
-// Releases the textures, the overlay map and the polar table. The zoom
-// value itself lives on for the rest of the run.
 void ZoomerStop();

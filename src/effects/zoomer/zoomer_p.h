@@ -46,8 +46,4 @@ void ZoomPassReference(uint32_t* band, const int32_t* polar, const uint32_t* tex
 void ZoomPassSse2(uint32_t* band, const int32_t* polar, const uint32_t* textures, const uint32_t* map,
                   const sZoomFrame& frame);
 
-// For tests: the zoom as at program start, and the next frame the run's
-// first (it paints the whole frame white).
-void ResetRunState();
-
 }  // namespace zoomer_detail
