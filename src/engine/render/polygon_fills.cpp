@@ -3,11 +3,11 @@
 #include "engine/render/polygon_fills.h"
 
 #include "engine/render/lines.h"
-#include "engine/render/mesh.h"
 #include "engine/render/rasterizer.h"
-#include "engine/render/render_item.h"
 #include "engine/render/textures.h"
 #include "engine/scene/material.h"
+#include "engine/scene/mesh.h"
+#include "engine/scene/render_item.h"
 
 namespace {
 

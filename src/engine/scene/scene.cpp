@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/render/engine.h"
-#include "engine/render/mesh.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/light.h"
+#include "engine/scene/mesh.h"
 #include "engine/scene/particles.h"
 
 cScene::cScene(cEngineSoftware* engine) : renderer(engine) {}

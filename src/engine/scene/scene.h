@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/render_item.h"
 #include "engine/scene/hierarchy.h"
 #include "engine/scene/material.h"
+#include "engine/scene/render_item.h"
 #include "engine/scene/scene_object.h"
 
 class cCamera;
