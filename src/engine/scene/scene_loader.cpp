@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/engine.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/chunk_ids.h"
 #include "engine/scene/chunk_payload.h"
 #include "engine/scene/chunk_trace.h"
+#include "engine/scene/engine_interface.h"
 #include "engine/scene/helper.h"
 #include "engine/scene/light.h"
 #include "engine/scene/material_file.h"
