@@ -1,6 +1,6 @@
 // The polygon routines' draw functions: thin adapters from a face's
 // corners to the fill routines, one call per fan triangle.
-#include "engine/render/polygon_fills.h"
+#include "engine/render/polygon_fills_p.h"
 
 #include "engine/render/lines.h"
 #include "engine/render/rasterizer.h"

@@ -1,7 +1,7 @@
 // The polygon routine records and the combination table.
 #include "engine/render/polygon_routines.h"
 
-#include "engine/render/polygon_fills.h"
+#include "engine/render/polygon_fills_p.h"
 #include "engine/scene/material_file.h"
 
 sPolygonRoutine g_polygonRoutines[kPolygonRoutineCount] = {

@@ -4,7 +4,7 @@
 
 #include "engine/render/lines.h"
 #include "engine/render/polygon_routines.h"
-#include "engine/render/rasterizer_pixels.h"
+#include "engine/render/rasterizer_pixels_p.h"
 #include "engine/render/render_state.h"
 #include "engine/render/textures.h"
 #include "engine/scene/material.h"
