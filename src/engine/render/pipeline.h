@@ -16,9 +16,10 @@ class cScene;
 // drawing from far to near.
 void RenderCamera(cCamera& camera);
 
-// Transform and Collect over the whole tree (particle systems right after
-// their node), then the scene's render list: the materials' face lists in
-// material-list order, sorted by key. The scene's camera must be set.
+// The transform and collect passes over the whole tree (particle systems
+// right after their node), then the scene's render list: the materials'
+// face lists in material-list order, sorted by key. The scene's camera must
+// be set.
 void BuildRenderList(cScene& scene);
 
 // The mesh's transform pass: camera coordinates, projection and clip codes
