@@ -1,7 +1,7 @@
 // The software renderer's costs: the fill rate of each triangle routine on
 // one fixed set of triangles, whole frames of a spinning torus of 10,800
-// faces (about 5,000 of them face the camera and are drawn) through the
-// camera's Render, and the render-list radix sort next to std::stable_sort.
+// faces (about 5,000 of them face the camera and are drawn) through
+// RenderCamera, and the render-list radix sort next to std::stable_sort.
 // Every input is made here by code; nothing is read from disk.
 #include <benchmark/benchmark.h>
 
@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "engine/render/engine.h"
-#include "engine/render/mesh.h"
 #include "engine/render/pipeline.h"
 #include "engine/render/polygon_routines.h"
 #include "engine/render/rasterizer.h"
-#include "engine/render/render_item.h"
 #include "engine/render/render_state.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/helper.h"
+#include "engine/scene/mesh.h"
+#include "engine/scene/render_item.h"
 #include "engine/scene/scene.h"
 #include "resources/picture.h"
 
@@ -329,7 +329,7 @@ struct sTorusScene {
 };
 
 // One frame per iteration, as a scene effect draws it: Animate at the next
-// frame, then the camera's Render. `faces` is the average length of the
+// frame, then RenderCamera. `faces` is the average length of the
 // render list, the faces that passed back-face rejection and were drawn.
 void EngineTorusFrame(benchmark::State& state, eSceneMaterial kind) {
     sTorusScene s(kind);
@@ -337,7 +337,7 @@ void EngineTorusFrame(benchmark::State& state, eSceneMaterial kind) {
     double faces = 0.0;
     for (auto _ : state) {
         s.scene.Animate(frame);
-        s.camera->Render();
+        RenderCamera(*s.camera);
         faces += static_cast<double>(s.scene.renderList.size());
         benchmark::ClobberMemory();
         frame = frame + 1.0f >= kSpinFrames ? 0.0f : frame + 1.0f;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/render/engine.h"
-#include "engine/render/mesh.h"
 #include "engine/scene/helper.h"
+#include "engine/scene/mesh.h"
 #include "engine/scene/scene.h"
 
 namespace {

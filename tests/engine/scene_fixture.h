@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/render/engine.h"
-#include "engine/render/mesh.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/helper.h"
+#include "engine/scene/mesh.h"
 #include "engine/scene/scene.h"
 #include "resources/jpeg_writer.h"
 #include "test_util.h"

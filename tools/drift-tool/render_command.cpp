@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "engine/render/pipeline.h"
 #include "engine/scene/camera.h"
 #include "resources/png_writer.h"
 #include "scene_input.h"
@@ -106,7 +107,7 @@ int RenderCommand(int argc, char** argv) {
     std::vector<uint32_t> target(static_cast<size_t>(width) * height, 0);
     opened->engine.renderTarget = target.data();
     opened->engine.defaultRenderTarget = target.data();
-    camera->Render();
+    RenderCamera(*camera);
 
     std::string error;
     if (!WritePng(outPath.string(), target.data(), static_cast<int>(width), static_cast<int>(height), &error)) {

@@ -22,3 +22,10 @@ sTexture* cEngineSoftware::LoadTexture(const String& name, uint32_t a, uint32_t 
 }
 
 void cEngineSoftware::ReleaseTextures() { textures_->ReleaseAll(); }
+
+void cEngineSoftware::ReleaseTexture(sTexture* texture) { textures_->Release(texture); }
+
+void cEngineSoftware::RemoveScene(cScene* scene) {
+    std::erase(scenes, scene);
+    if (currentScene == scene) currentScene = nullptr;
+}

@@ -1,6 +1,6 @@
 // The software engine object: created once at start-up, it owns the texture
 // manager and knows the scenes built for it and the render target they are
-// drawn into.
+// drawn into. To those scenes it is their cEngine (engine_interface.h).
 #pragma once
 
 #include <cstdint>
@@ -8,16 +8,10 @@
 #include <vector>
 
 #include "engine/render/textures.h"
+#include "engine/scene/engine_interface.h"
 #include "support/string.h"
 
 class cScene;
-
-class cEngine {
-public:
-    virtual ~cEngine() = default;
-    virtual sTexture* LoadTexture(const String& name, uint32_t a, uint32_t b) = 0;
-    virtual void ReleaseTextures() = 0;
-};
 
 class cEngineSoftware : public cEngine {
 public:
@@ -28,6 +22,9 @@ public:
     void AddScene(cScene* scene) { scenes.push_back(scene); }
     sTexture* LoadTexture(const String& name, uint32_t a, uint32_t b) override;
     void ReleaseTextures() override;
+    void ReleaseTexture(sTexture* texture) override;
+    // The scene leaves the list and is no longer the current scene.
+    void RemoveScene(cScene* scene) override;
     cTexturesSoftware& Textures() { return *textures_; }
     // Draws the current scene's render list into the render target, from
     // the last (farthest) item to the first, with the target size set to

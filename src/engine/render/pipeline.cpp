@@ -1,19 +1,20 @@
 // The render pipeline: vertex transformation and projection, back-face
 // rejection, clipping against the view volume, depth keys, the radix sort
-// and drawing the sorted list from far to near.
+// and drawing the sorted list from far to near; a camera's whole frame.
 #include "engine/render/pipeline.h"
 
 #include <utility>
 #include <vector>
 
 #include "engine/render/engine.h"
-#include "engine/render/mesh.h"
 #include "engine/render/polygon_routines.h"
-#include "engine/render/render_item.h"
 #include "engine/render/render_state.h"
 #include "engine/scene/camera.h"
+#include "engine/scene/light.h"
 #include "engine/scene/material.h"
+#include "engine/scene/mesh.h"
 #include "engine/scene/particles.h"
+#include "engine/scene/render_item.h"
 #include "engine/scene/scene.h"
 
 namespace {
@@ -132,25 +133,42 @@ bool ClippedFaceOnScreen(const sPoly& face) {
 
 std::vector<sRenderItem> g_sortScratch;
 
+// Meshes and lights are the nodes that draw; a node's kind is fixed by its
+// class, so it tells which passes to run. Cameras, helpers and plain nodes
+// have none.
+void TransformNode(cSceneObject& node, cCamera* camera) {
+    if (node.kind == kNodeMesh)
+        TransformMesh(static_cast<c3dObject&>(node), *camera);
+    else if (node.kind == kNodeLight)
+        static_cast<cLight&>(node).Transform(camera);
+}
+
+void CollectNode(cSceneObject& node) {
+    if (node.kind == kNodeMesh)
+        CollectMesh(static_cast<c3dObject&>(node));
+    else if (node.kind == kNodeLight)
+        static_cast<cLight&>(node).Collect();
+}
+
 }  // namespace
 
-void c3dObject::Transform(cCamera* camera) {
-    bool skinned = !bones.empty();
+void TransformMesh(c3dObject& mesh, const cCamera& camera) {
+    bool skinned = !mesh.bones.empty();
     if (skinned) {
         // Bones place the vertices; the mesh's own placement is the origin.
-        matrix = cMatrix();
-        position = cVector();
+        mesh.matrix = cMatrix();
+        mesh.position = cVector();
     }
-    const cMatrix& view = camera->matrix;
-    viewPositionMatrix = view * matrix;
-    viewNormalMatrix = view * rotationMatrix;
-    viewTranslation = view * (position - camera->position);
+    const cMatrix& view = camera.matrix;
+    mesh.viewPositionMatrix = view * mesh.matrix;
+    mesh.viewNormalMatrix = view * mesh.rotationMatrix;
+    mesh.viewTranslation = view * (mesh.position - camera.position);
 
-    for (uint16_t i = 0; i < vertexCount; ++i) transformed[i].transformed = 0;
-    for (sPoly& face : faces) {
+    for (uint16_t i = 0; i < mesh.vertexCount; ++i) mesh.transformed[i].transformed = 0;
+    for (sPoly& face : mesh.faces) {
         // Every face gets its camera normal, drawn or not; one pass over
         // the (large) face records serves both.
-        face.cameraNormal = viewNormalMatrix * face.normal;
+        face.cameraNormal = mesh.viewNormalMatrix * face.normal;
         if (!DrawableFace(face)) continue;
         for (int c = 0; c < 3; ++c) {
             sCorner& corner = face.corners[c];
@@ -158,25 +176,25 @@ void c3dObject::Transform(cCamera* camera) {
             if (t.transformed) continue;
             t.transformed = 1;
             uint32_t index = corner.vertexIndex;
-            const sVertex& s = vertices[index];
+            const sVertex& s = mesh.vertices[index];
             cVector p(s.x, s.y, s.z);
-            if (skinned && index < bones.size() && bones[index]) {
-                const cSceneObject* bone = bones[index];
-                p = bone->matrix * boneOffsets[index] + bone->position;
+            if (skinned && index < mesh.bones.size() && mesh.bones[index]) {
+                const cSceneObject* bone = mesh.bones[index];
+                p = bone->matrix * mesh.boneOffsets[index] + bone->position;
             }
-            cVector q = viewPositionMatrix * p + viewTranslation;
+            cVector q = mesh.viewPositionMatrix * p + mesh.viewTranslation;
             t.x = q.x;
             t.y = q.y;
             t.z = q.z;
-            Project(*camera, t);
+            Project(camera, t);
         }
         face.material->faces.Announce();
     }
 
-    for (uint16_t i = 0; i < vertexCount; ++i) {
-        const sVertex& s = vertices[i];
-        sVertex& t = transformed[i];
-        cVector n = viewNormalMatrix * cVector(s.nx, s.ny, s.nz);
+    for (uint16_t i = 0; i < mesh.vertexCount; ++i) {
+        const sVertex& s = mesh.vertices[i];
+        sVertex& t = mesh.transformed[i];
+        cVector n = mesh.viewNormalMatrix * cVector(s.nx, s.ny, s.nz);
         t.nx = n.x;
         t.ny = n.y;
         t.nz = n.z;
@@ -185,11 +203,12 @@ void c3dObject::Transform(cCamera* camera) {
     }
 }
 
-void c3dObject::Collect() {
+void CollectMesh(c3dObject& mesh) {
+    cScene* scene = mesh.scene;
     if (!scene || !scene->camera) return;
     const cCamera& camera = *scene->camera;
     float maxDepth = scene->maxDepth;
-    for (sPoly& face : faces) {
+    for (sPoly& face : mesh.faces) {
         if (!DrawableFace(face)) continue;
         sMaterial& material = *face.material;
         const sVertex& v0 = *face.corners[0].transformed;
@@ -216,8 +235,8 @@ void c3dObject::Collect() {
                 if (v->z > maxDepth) maxDepth = v->z;
             key = DepthKey((v0.z + v1.z + v2.z) / 3.0f);
         } else {
-            sClipBuffer* in = &clipA;
-            sClipBuffer* out = &clipB;
+            sClipBuffer* in = &mesh.clipA;
+            sClipBuffer* out = &mesh.clipB;
             for (int c = 0; c < 3; ++c) {
                 in->vertices[c] = *face.corners[c].transformed;
                 in->corners[c].u = face.corners[c].u;
@@ -249,7 +268,7 @@ void c3dObject::Collect() {
             face.clipped = 1;
             key = DepthKey(sum);
         }
-        material.faces.Append(key, &face, this);
+        material.faces.Append(key, &face, &mesh);
     }
     scene->maxDepth = maxDepth;
 }
@@ -282,13 +301,13 @@ void BuildRenderList(cScene& scene) {
     cCamera* camera = scene.camera;
     if (!camera) return;
     scene.hierarchy.ForEach([&](sHierarchyEntry& e) {
-        e.object->Transform(camera);
+        TransformNode(*e.object, camera);
         if (e.object->particles) e.object->particles->Transform(camera);
     });
 
     for (size_t i = 0; i < scene.materials.Count(); ++i) scene.materials.At(i).faces.Allocate();
     scene.hierarchy.ForEach([&](sHierarchyEntry& e) {
-        e.object->Collect();
+        CollectNode(*e.object);
         if (e.object->particles) e.object->particles->Collect();
     });
 
@@ -326,13 +345,18 @@ void cEngineSoftware::DrawRenderList() {
     }
 }
 
-void cCamera::Render() {
+void RenderCamera(cCamera& camera) {
     // Without a target the previous update stays in force.
-    UpdateView();
+    camera.UpdateView();
+    cScene* scene = camera.scene;
     if (!scene) return;
-    if (scene->renderer) scene->renderer->currentScene = scene;
-    scene->camera = this;
+    // The scene knows its engine only through the scene-side interface. The
+    // software engine is the only one there is; checking the cast all the
+    // same makes a scene of any other engine be prepared but not drawn here.
+    auto* engine = dynamic_cast<cEngineSoftware*>(scene->renderer);
+    if (engine) engine->currentScene = scene;
+    scene->camera = &camera;
     scene->Setup();
     BuildRenderList(*scene);
-    if (scene->renderer) scene->renderer->DrawRenderList();
+    if (engine) engine->DrawRenderList();
 }

@@ -1,13 +1,13 @@
 // The polygon routines' draw functions: thin adapters from a face's
 // corners to the fill routines, one call per fan triangle.
-#include "engine/render/polygon_fills.h"
+#include "engine/render/polygon_fills_p.h"
 
 #include "engine/render/lines.h"
-#include "engine/render/mesh.h"
 #include "engine/render/rasterizer.h"
-#include "engine/render/render_item.h"
 #include "engine/render/textures.h"
 #include "engine/scene/material.h"
+#include "engine/scene/mesh.h"
+#include "engine/scene/render_item.h"
 
 namespace {
 

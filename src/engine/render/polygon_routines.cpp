@@ -1,7 +1,8 @@
 // The polygon routine records and the combination table.
 #include "engine/render/polygon_routines.h"
 
-#include "engine/render/polygon_fills.h"
+#include "engine/render/polygon_fills_p.h"
+#include "engine/scene/material_file.h"
 
 sPolygonRoutine g_polygonRoutines[kPolygonRoutineCount] = {
     {"wireframe", "DrawLine", DrawWireframe},
@@ -51,6 +52,7 @@ void FillRoutineTable() {
         {3, 0, 2, kEnvironmentAffineAdd},
     };
     for (const sEntry& e : kEntries) g_routineTable[e.mapping][e.shading][e.glenz] = &g_polygonRoutines[e.routine];
+    SetRoutineLookup(RoutineFor);
 }
 
 const sPolygonRoutine* RoutineFor(int mapping, int shading, int glenz) {

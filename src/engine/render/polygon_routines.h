@@ -48,7 +48,8 @@ constexpr int kShadingKinds = 9;  // f d r g e m l b
 constexpr int kGlenzKinds = 4;    // h d a
 
 // Fills the routine table; every combination not listed stays empty. Run by
-// the engine's construction (the table is empty before that).
+// the engine's construction (the table is empty before that). Also hands
+// RoutineFor to the material file reader, which picks materials' routines.
 void FillRoutineTable();
 // The routine for a combination, or nullptr for an unsupported one or kinds
 // out of range.

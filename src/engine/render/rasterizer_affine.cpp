@@ -1,8 +1,8 @@
 // The affine fill routines: one texture (u, v) or a texture and an
 // environment texture (u, v and eu, ev), stepped in 16.16 per pixel.
 #include "engine/render/rasterizer.h"
-#include "engine/render/rasterizer_pixels.h"
-#include "engine/render/rasterizer_setup.h"
+#include "engine/render/rasterizer_pixels_p.h"
+#include "engine/render/rasterizer_setup_p.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The flat fill routines: one colour, written, blended 50 % or added.
 #include "engine/render/rasterizer.h"
-#include "engine/render/rasterizer_pixels.h"
-#include "engine/render/rasterizer_setup.h"
+#include "engine/render/rasterizer_pixels_p.h"
+#include "engine/render/rasterizer_setup_p.h"
 
 namespace {
 

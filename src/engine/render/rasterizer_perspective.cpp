@@ -2,8 +2,8 @@
 // the screen; u and v are recovered by one division every 16 pixels and
 // stepped affinely in 16.16 between those sample points.
 #include "engine/render/rasterizer.h"
-#include "engine/render/rasterizer_pixels.h"
-#include "engine/render/rasterizer_setup.h"
+#include "engine/render/rasterizer_pixels_p.h"
+#include "engine/render/rasterizer_setup_p.h"
 
 namespace {
 

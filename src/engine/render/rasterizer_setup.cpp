@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/render/rasterizer.h"
-#include "engine/render/rasterizer_setup.h"
+#include "engine/render/rasterizer_setup_p.h"
 
 namespace raster {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/render/rasterizer_pixels.h"
-#include "engine/render/rasterizer_setup.h"
+#include "engine/render/rasterizer_pixels_p.h"
+#include "engine/render/rasterizer_setup_p.h"
 
 namespace {
 

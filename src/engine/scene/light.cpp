@@ -1,8 +1,8 @@
 // Lens flares and dynamic lighting.
 #include "engine/scene/light.h"
 
-#include "engine/render/engine.h"
 #include "engine/scene/camera.h"
+#include "engine/scene/engine_interface.h"
 #include "engine/scene/scene.h"
 
 sQuad::sQuad() {

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/render/mesh.h"
+#include "engine/scene/mesh.h"
 #include "engine/scene/scene_object.h"
+
+class cCamera;
 
 // A quad face with its four corners linked to four vertex records of its own.
 struct sQuad {
@@ -51,10 +53,10 @@ public:
 
     // Camera coordinates, dynamic lighting, screen position, flare growth and
     // the face capacity of the flare materials.
-    void Transform(cCamera* camera) override;
+    void Transform(cCamera* camera);
     // The main quad and, when shown, the secondary flares; nothing when the
     // light is nearer than 1 in depth or behind the camera.
-    void Collect() override;
+    void Collect();
 
     uint32_t word = 0;
     cMatrix lightMatrix;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/render_item.h"
+#include "engine/scene/render_item.h"
 #include "support/string.h"
 
 struct sTexture;

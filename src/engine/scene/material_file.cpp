@@ -3,13 +3,14 @@
 
 #include <string>
 
-#include "engine/render/polygon_routines.h"
 #include "engine/scene/material.h"
 #include "base/services.h"
 #include "support/text.h"
 #include "resources/file.h"
 
 namespace {
+
+RoutineLookup g_routineLookup = nullptr;
 
 // Position of `letter` in `letters` plus one, or 0 when it is not there;
 // the kind numbers follow the letters' order.
@@ -33,7 +34,7 @@ void FinishMaterial(const sBlock& b) {
     if ((b.shading == 5 || b.shading == 6) && !m->secondMap && b.mapping != 0)
         FatalError("Please specify an envname for material \"%s\"", m->name.CStr());
     if (b.mapping != 0 && !m->texture) FatalError("No filename specified for \"%s\"", m->name.CStr());
-    const sPolygonRoutine* routine = RoutineFor(b.mapping, b.shading, b.glenz);
+    const sPolygonRoutine* routine = g_routineLookup ? g_routineLookup(b.mapping, b.shading, b.glenz) : nullptr;
     if (!routine) FatalError("The combination of mapping/shading/glenz for \"%s\" is unsupported", m->name.CStr());
     m->routine = routine;
     m->red = b.red;
@@ -42,6 +43,8 @@ void FinishMaterial(const sBlock& b) {
 }
 
 }  // namespace
+
+void SetRoutineLookup(RoutineLookup lookup) { g_routineLookup = lookup; }
 
 void ReadMaterialFile(cMaterialList& materials, const char* baseName) {
     std::string fileName = std::string(baseName) + ".mtl";

@@ -14,5 +14,12 @@
 #pragma once
 
 class cMaterialList;
+struct sPolygonRoutine;
 
 void ReadMaterialFile(cMaterialList& materials, const char* baseName);
+
+// Which routine a combination of kinds selects is the renderer's to say: it
+// owns the routine records and their table, and hands its lookup over here
+// when it fills that table. Until then every combination is unsupported.
+using RoutineLookup = const sPolygonRoutine* (*)(int mapping, int shading, int glenz);
+void SetRoutineLookup(RoutineLookup lookup);

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/render/engine.h"
+#include "engine/scene/engine_interface.h"
 #include "engine/scene/light.h"
 #include "engine/scene/scene.h"
 #include "support/random.h"

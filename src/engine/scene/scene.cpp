@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/render/engine.h"
-#include "engine/render/mesh.h"
 #include "engine/scene/camera.h"
+#include "engine/scene/engine_interface.h"
 #include "engine/scene/light.h"
+#include "engine/scene/mesh.h"
 #include "engine/scene/particles.h"
 
-cScene::cScene(cEngineSoftware* engine) : renderer(engine) {}
+cScene::cScene(cEngine* engine) : renderer(engine) {}
 
 cScene::~cScene() {
     std::vector<cSceneObject*> nodes;
@@ -19,12 +19,11 @@ cScene::~cScene() {
     for (cSceneObject* node : nodes) delete node;
     if (renderer) {
         // The engine keeps no pointer to a scene that is gone.
-        std::erase(renderer->scenes, this);
-        if (renderer->currentScene == this) renderer->currentScene = nullptr;
+        renderer->RemoveScene(this);
         for (size_t i = 0; i < materials.Count(); ++i) {
             sMaterial& m = materials.At(i);
-            renderer->Textures().Release(m.texture);
-            renderer->Textures().Release(m.secondMap);
+            renderer->ReleaseTexture(m.texture);
+            renderer->ReleaseTexture(m.secondMap);
         }
     }
 }

@@ -6,20 +6,19 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/render_item.h"
 #include "engine/scene/hierarchy.h"
 #include "engine/scene/material.h"
+#include "engine/scene/render_item.h"
 #include "engine/scene/scene_object.h"
 
 class cCamera;
-class cEngineSoftware;
+class cEngine;
 
 class cScene : public cObject {
 public:
-    explicit cScene(cEngineSoftware* engine);
-    // Deletes every node of the hierarchy, returns both textures of every
-    // material to the engine's texture manager and leaves the engine's
-    // scene list.
+    explicit cScene(cEngine* engine);
+    // Deletes every node of the hierarchy, leaves the engine's scene list
+    // and returns both textures of every material to the engine.
     ~cScene() override;
     cScene(const cScene&) = delete;
     cScene& operator=(const cScene&) = delete;
@@ -40,7 +39,7 @@ public:
 
     cHierarchy hierarchy{this};
     cCamera* camera = nullptr;  // the active camera, set by the effect
-    cEngineSoftware* renderer;
+    cEngine* renderer;  // loads the textures; not owned
     cMaterialList materials;
     uint32_t vertexTotal = 0;
     uint32_t faceTotal = 0;

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/engine.h"
-#include "engine/render/mesh.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/chunk_ids.h"
 #include "engine/scene/chunk_payload.h"
 #include "engine/scene/chunk_trace.h"
+#include "engine/scene/engine_interface.h"
 #include "engine/scene/helper.h"
 #include "engine/scene/light.h"
 #include "engine/scene/material_file.h"
+#include "engine/scene/mesh.h"
 #include "engine/scene/particle_file.h"
 #include "engine/scene/scene.h"
 #include "base/services.h"

@@ -1,6 +1,6 @@
 // The base of every scene node: a name, a kind, a placement (rest and
-// current), the animation tracks that move it, and the two per-frame
-// operations the render pipeline calls on every node.
+// current) and the animation tracks that move it. The render pipeline
+// draws a node by its kind (meshes and lights draw) and its particle system.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,6 @@
 #include "engine/scene/track.h"
 #include "support/string.h"
 
-class cCamera;
 class cParticleSystem;
 class cScene;
 
@@ -27,12 +26,6 @@ class cSceneObject : public cObject {
 public:
     explicit cSceneObject(uint8_t nodeKind = kNodePlain);
     ~cSceneObject() override;
-
-    // Per-frame preparation for drawing through `camera`, and the adding of
-    // the node's drawable faces to its materials' face lists. Nothing to do
-    // for nodes that draw nothing.
-    virtual void Transform(cCamera* camera) { (void)camera; }
-    virtual void Collect() {}
 
     // The current placement becomes the rest placement.
     void KeepAsRest();

@@ -45,7 +45,7 @@ protected:
 
     void Render() {
         engine.renderTarget = frame.Target();
-        camera->Render();
+        RenderCamera(*camera);
     }
 
     cCamera* camera;
@@ -172,7 +172,7 @@ TEST_F(Pipeline, BandViewportDrawsIntoItsRows) {
     sMaterial* m = Flat("white", 1, 1, 1);
     AddTriangles("wall", {Facing(-50, 50, 5, 200)}, m);
     engine.renderTarget = frame.Target() + 92 * 512;
-    camera->Render();
+    RenderCamera(*camera);
     EXPECT_EQ(g_targetHeight, 200);
     for (int y = 0; y < 384; ++y) {
         bool inside = y >= 93 && y <= 290;
@@ -191,7 +191,7 @@ TEST_F(Pipeline, ClippedFacesNeedACornerInTheFixedScreenBox) {
     camera->SetViewport(640, 480);
     sMaterial* m = Flat("white", 1, 1, 1);
     c3dObject* clipped = AddTriangles("edge", {Facing(2.5f, -0.5f, 5, 1.0f)}, m);
-    camera->Render();
+    RenderCamera(*camera);
     ASSERT_EQ(clipped->faces[0].clipped, 1);
     auto lit = [&] { return std::count(large.Target(), large.Target() + 640 * 480, 0xFFFFFFu); };
     EXPECT_EQ(lit(), 0);
@@ -199,7 +199,7 @@ TEST_F(Pipeline, ClippedFacesNeedACornerInTheFixedScreenBox) {
     delete clipped;
 
     AddTriangles("whole", {Facing(1.0f, -0.5f, 5, 0.5f)}, m);
-    camera->Render();
+    RenderCamera(*camera);
     EXPECT_GT(lit(), 0);
     EXPECT_TRUE(large.GuardsIntact());
 }

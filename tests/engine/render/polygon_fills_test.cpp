@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "engine/render/lines.h"
-#include "engine/render/mesh.h"
 #include "engine/render/polygon_routines.h"
-#include "engine/render/rasterizer_pixels.h"
-#include "engine/render/render_item.h"
+#include "engine/render/rasterizer_pixels_p.h"
 #include "engine/render/render_state.h"
 #include "engine/render/textures.h"
 #include "engine/scene/material.h"
+#include "engine/scene/mesh.h"
+#include "engine/scene/render_item.h"
 
 namespace {
 

@@ -17,16 +17,17 @@
 
 #include "engine/render/engine.h"
 #include "engine/render/lines.h"
-#include "engine/render/mesh.h"
+#include "engine/render/pipeline.h"
 #include "engine/render/polygon_routines.h"
-#include "engine/render/render_item.h"
 #include "engine/render/render_state.h"
 #include "engine/render/textures.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/helper.h"
 #include "engine/scene/light.h"
 #include "engine/scene/material.h"
+#include "engine/scene/mesh.h"
 #include "engine/scene/particles.h"
+#include "engine/scene/render_item.h"
 #include "engine/scene/scene.h"
 #include "guarded_target.h"
 #include "resources/png_writer.h"
@@ -263,7 +264,7 @@ public:
             camera_->SetViewport(viewport[0], viewport[1]);
             scene_.Animate(float(frame) * Uniform(rng_, 0.0f, 20.0f));
             engine_.renderTarget = target.Target();
-            camera_->Render();
+            RenderCamera(*camera_);
             ASSERT_TRUE(target.GuardsIntact()) << "scene " << scene << ", frame " << frame << ", viewport "
                                                << viewport[0] << " x " << viewport[1];
         }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <random>
 
-#include "engine/render/rasterizer_pixels.h"
+#include "engine/render/rasterizer_pixels_p.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/render/rasterizer.h"
-#include "engine/render/rasterizer_pixels.h"
-#include "engine/render/rasterizer_setup.h"
+#include "engine/render/rasterizer_pixels_p.h"
+#include "engine/render/rasterizer_setup_p.h"
 
 namespace {
 

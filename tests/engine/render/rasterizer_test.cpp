@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/render/rasterizer.h"
-#include "engine/render/rasterizer_pixels.h"
+#include "engine/render/rasterizer_pixels_p.h"
 #include "engine/render/render_state.h"
 #include "guarded_target.h"
 

@@ -15,6 +15,7 @@
 
 #include "effects/golden_frame.h"
 #include "engine/render/engine.h"
+#include "engine/render/pipeline.h"
 #include "engine/render/polygon_routines.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/light.h"
@@ -258,7 +259,7 @@ protected:
         camera->SetViewport(width, height);
         scene.Animate(time);
         engine.renderTarget = target;
-        camera->Render();
+        RenderCamera(*camera);
     }
     // A whole frame cleared to black first.
     const uint32_t* Frame(float time) {

@@ -1,7 +1,7 @@
 // Render items and the per-material face lists the scene's nodes fill every
-// frame: a node's Transform announces how many faces it may emit (the list's
-// capacity), the pipeline then allocates each list once, and Collect appends
-// the faces with their depth keys.
+// frame: a node's transform pass announces how many faces it may emit (the
+// list's capacity), the pipeline then allocates each list once, and the
+// collect pass appends the faces with their depth keys.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Triangle meshes: the vertex, corner and face records, and the scene node
 // that holds them. Builders (the scene loader, procedural effects) size the
 // arrays, fill positions and faces, link the corners to the vertex arrays
-// and compute normals; the render pipeline owns the transformed array and
-// the per-frame fields.
+// and compute normals; the render pipeline (TransformMesh and CollectMesh)
+// owns the transformed array, the clip buffers and the per-frame fields.
 //
 // The transformed array holds one record per vertex (same index as the
 // source vertex), then 12 per face, in face order: the vertices the clipper
@@ -89,14 +89,6 @@ public:
     // Unit face normals (lengths by the exponent-halving square root) and
     // their plain average at each vertex. Visible faces only.
     void ComputeNormals();
-
-    // Camera coordinates, projection and clip codes of the vertices of
-    // visible faces (each once), camera normals and environment coordinates
-    // of all; announces one face per visible face to its material.
-    void Transform(cCamera* camera) override;
-    // Back-face rejection, clipping of faces that cross the view volume and
-    // the depth keys; appends the faces to their materials' face lists.
-    void Collect() override;
 
     uint8_t meshFlags = 0;
     std::vector<sVertex> vertices;     // source

@@ -1,5 +1,5 @@
 // Mesh building and normals.
-#include "engine/render/mesh.h"
+#include "engine/scene/mesh.h"
 
 #include <bit>
 

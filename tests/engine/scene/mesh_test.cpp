@@ -3,7 +3,7 @@
 #include <bit>
 #include <cmath>
 
-#include "engine/render/mesh.h"
+#include "engine/scene/mesh.h"
 #include "test_util.h"
 
 namespace {
