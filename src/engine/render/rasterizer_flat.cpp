@@ -3,11 +3,12 @@
 #include "engine/render/rasterizer_pixels_p.h"
 #include "engine/render/rasterizer_setup_p.h"
 
+using namespace raster;
+
 namespace {
 
 template <typename Combine>
 void FillFlatWith(float x0, float y0, float x1, float y1, float x2, float y2, uint32_t* target, Combine combine) {
-    using namespace raster;
     std::array<sVertex<0>, 3> v{{{x0, y0, {}}, {x1, y1, {}}, {x2, y2, {}}}};
     std::array<float, 0> gradient{};
     sSpan* spans = SpanBuffer();
@@ -33,9 +34,11 @@ void FillFlat(float x0, float y0, float x1, float y1, float x2, float y2, uint32
 }
 
 void FillFlatHalf(float x0, float y0, float x1, float y1, float x2, float y2, uint32_t* target, uint32_t colour) {
-    FillFlatWith(x0, y0, x1, y1, x2, y2, target, [colour](uint32_t p) { return raster::Half(colour, p); });
+    FillFlatWith(x0, y0, x1, y1, x2, y2, target, [colour](uint32_t p) { return Half(colour, p); });
 }
 
 void FillFlatAdd(float x0, float y0, float x1, float y1, float x2, float y2, uint32_t* target, uint32_t colour) {
-    FillFlatWith(x0, y0, x1, y1, x2, y2, target, [colour](uint32_t p) { return raster::Add(colour, p); });
+    WithPixelOps([&](auto ops) {
+        FillFlatWith(x0, y0, x1, y1, x2, y2, target, [colour](uint32_t p) { return decltype(ops)::Add(colour, p); });
+    });
 }

@@ -94,6 +94,8 @@ void FillPerspectiveHalf(float x0, float y0, float z0, float u0, float v0, float
 void FillPerspectiveAdd(float x0, float y0, float z0, float u0, float v0, float x1, float y1, float z1, float u1,
                         float v1, float x2, float y2, float z2, float u2, float v2, uint32_t* target,
                         const uint32_t* texture) {
-    FillPerspectiveWith(x0, y0, z0, u0, v0, x1, y1, z1, u1, v1, x2, y2, z2, u2, v2, target, texture,
-                        [](uint32_t t, uint32_t p) { return Add(t, p); });
+    WithPixelOps([&](auto ops) {
+        FillPerspectiveWith(x0, y0, z0, u0, v0, x1, y1, z1, u1, v1, x2, y2, z2, u2, v2, target, texture,
+                            [](uint32_t t, uint32_t p) { return decltype(ops)::Add(t, p); });
+    });
 }

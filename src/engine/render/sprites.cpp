@@ -55,11 +55,14 @@ void DrawSpriteTriangle(float x0, float y0, float u0, float v0, float x1, float 
         }
         if (xEnd > width - 1) xEnd = width - 1;
         uint32_t* row = target + static_cast<intptr_t>(firstRow + i) * width;
-        for (int32_t x = xStart; x < xEnd; ++x) {
-            row[x] = Add(Sub(Texel(texture, u, w), darken), row[x]);
-            u += du;
-            w += dv;
-        }
+        WithPixelOps([&](auto ops) {
+            using Ops = decltype(ops);
+            for (int32_t x = xStart; x < xEnd; ++x) {
+                row[x] = Ops::Add(Ops::Sub(Texel(texture, u, w), darken), row[x]);
+                u += du;
+                w += dv;
+            }
+        });
     }
 }
 

@@ -80,10 +80,10 @@ TEST(PolygonFillsTest, TexturedRoutinesPickTheirCoordinates) {
     EXPECT_EQ(environment.At(5, 5), kTexel25);
     sFace affine;
     affine.Draw(kEnvironmentAffineAdd);
-    EXPECT_EQ(affine.At(5, 5), raster::Add(kTexel25, 0x11u));
+    EXPECT_EQ(affine.At(5, 5), raster::sPixelOpsReference::Add(kTexel25, 0x11u));
     sFace dual;
     dual.Draw(kDualAdd);
-    EXPECT_EQ(dual.At(5, 5), raster::Add(kTexel127, kTexel25));
+    EXPECT_EQ(dual.At(5, 5), raster::sPixelOpsReference::Add(kTexel127, kTexel25));
 
     sFace missing;  // no texture: nothing drawn
     missing.material.texture = nullptr;

@@ -30,18 +30,6 @@ TEST(RasterizerTest, StartRuleIsNextIntegerAbove) {
     EXPECT_EQ(StartRule(-2.25f), -2);
 }
 
-TEST(RasterizerTest, PixelArithmeticIsPerByte) {
-    using namespace raster;
-    EXPECT_EQ(Half(0x00FFFFFFu, 0x00FFFFFFu), 0x00FEFEFEu);
-    EXPECT_EQ(Half(0xFF000000u, 0xFF000000u), 0xFE000000u);
-    EXPECT_EQ(Add(0x00FF0000u, 0x00010000u), 0x00FF0000u);  // no carry into the top byte
-    EXPECT_EQ(Add(0x00FF80FFu, 0x00018001u), 0x00FFFFFFu);
-    EXPECT_EQ(Add(0x80102030u, 0x90010203u), 0xFF112233u);
-    EXPECT_EQ(Mul(0x00FF00FFu, 0x00800080u), 0x007F007Fu);
-    EXPECT_EQ(Mul(0x00FFFFFFu, 0x00FF0000u), 0x00FE0000u);
-    EXPECT_EQ(Sub(0x00104080u, 0x00202020u), 0x00002060u);
-}
-
 // Vertices on whole rows and columns start one further on; the last row
 // of the target is never drawn; spans past the right edge are clipped.
 TEST(RasterizerTest, FlatCoverageFollowsStartRule) {

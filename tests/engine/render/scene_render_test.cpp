@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/simd.h"
 #include "effects/golden_frame.h"
 #include "engine/render/engine.h"
 #include "engine/render/pipeline.h"
@@ -367,7 +368,13 @@ TEST_F(SceneRender, EveryRoutineOfTheTable) {
         {"scene-routines-0", 0.0f, 0x238f031a393606dfull},
         {"scene-routines-25", 25.0f, 0x84458cba468835f3ull},
     };
-    for (const sGolden& g : goldens) golden::ExpectFrame(g.name, Frame(g.time), g.hash);
+    // The same bytes with the plain per-byte steps as with the SIMD ones.
+    const SimdPath active = ActiveSimdPath();
+    for (SimdPath path : {SimdPath::Reference, active}) {
+        ForceSimdPath(path);
+        for (const sGolden& g : goldens) golden::ExpectFrame(g.name, Frame(g.time), g.hash);
+    }
+    ForceSimdPath(active);
 }
 
 // ---- Flying through -------------------------------------------------------
