@@ -252,15 +252,14 @@ TEST_F(BallsTest, ShowEnvironmentGoldenFrames) {
     balls_.Init();
     struct Golden {
         uint32_t t;
-        uint64_t hash;
     };
     const Golden goldens[] = {
-        {0, 0xe9c37624414fe88eull},
-        {1234, 0xe826b5c1def282caull},
-        {98765, 0x72a2b46201f65f49ull},
-        {4294960000u, 0xf382fae742742742ull},  // the phases wrap past 2^32
+        {0},
+        {1234},
+        {98765},
+        {4294960000u},  // the phases wrap past 2^32
     };
-    for (const Golden& g : goldens) golden::ExpectFrame("balls_" + std::to_string(g.t), RenderAt(g.t), g.hash);
+    for (const Golden& g : goldens) golden::ExpectFrame("balls_" + std::to_string(g.t), RenderAt(g.t));
 }
 
 }  // namespace

@@ -46,12 +46,11 @@ TEST(Bars, GoldenFramesOfAFreshRun) {
             const char* name;
             uint32_t t;
             float speed;
-            uint64_t hash;
         } const steps[] = {
-            {"bars_first", 1000, 1.0f, 0x85abf5e21bcb4743},   // borders drawn, clock still 0
-            {"bars_clock_1000", 5000, 1.0f, 0xf8af0ec0d339a1ab},
-            {"bars_clock_4500", 12000, 2.0f, 0x3af88fd7e81461a2},  // 1000 + 7000 x 0.25 x 2
-            {"bars_clock_4312", 15000, -0.25f, 0x8bca317a36a5992b},  // 4500 - 187.5, truncated
+            {"bars_first", 1000, 1.0f},   // borders drawn, clock still 0
+            {"bars_clock_1000", 5000, 1.0f},
+            {"bars_clock_4500", 12000, 2.0f},  // 1000 + 7000 x 0.25 x 2
+            {"bars_clock_4312", 15000, -0.25f},  // 4500 - 187.5, truncated
         };
         BarsScene scene;
         for (const Step& s : steps) {
@@ -60,9 +59,9 @@ TEST(Bars, GoldenFramesOfAFreshRun) {
             // active path: the clock stays put for the second render.
             const SimdPath active = ActiveSimdPath();
             ForceSimdPath(SimdPath::Reference);
-            golden::ExpectFrame(s.name, scene.Render(s.t), s.hash);
+            golden::ExpectFrame(s.name, scene.Render(s.t));
             ForceSimdPath(active);
-            golden::ExpectFrame(s.name, scene.Render(s.t), s.hash);
+            golden::ExpectFrame(s.name, scene.Render(s.t));
         }
     }
 }

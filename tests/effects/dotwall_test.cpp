@@ -16,12 +16,11 @@ TEST(Dotwall, GoldenFramesOverANoisyFrame) {
     struct Case {
         const char* name;
         uint32_t t;
-        uint64_t hash;
     } const cases[] = {
-        {"dotwall_0", 0, 0x9434c932606a4325},  // every cell the same size
-        {"dotwall_1000", 1000, 0x460d3d455cace825},
-        {"dotwall_7777", 7777, 0x7e99e5036c9cb3f5},
-        {"dotwall_wrapped", 0xFFFFF000u, 0xe034d761e502ba7c},  // t x row wraps modulo 2^32
+        {"dotwall_0", 0},  // every cell the same size
+        {"dotwall_1000", 1000},
+        {"dotwall_7777", 7777},
+        {"dotwall_wrapped", 0xFFFFF000u},  // t x row wraps modulo 2^32
     };
     UseOwnEffectBuffers();
     ManualClock clock;
@@ -33,7 +32,7 @@ TEST(Dotwall, GoldenFramesOverANoisyFrame) {
             for (int i = 0; i < 512 * 384; ++i) EffectContext().frame[i] = random();
             clock.Set(c.t);
             DotwallRender(EffectContext().frame);
-            golden::ExpectFrame(c.name, EffectContext().frame, c.hash);
+            golden::ExpectFrame(c.name, EffectContext().frame);
         }
         DotwallStop();
         DotwallInit();

@@ -108,16 +108,15 @@ TEST(Net5, GoldenFramesOfAFreshRun) {
             const char* name;
             uint32_t t;
             float kwallen;
-            uint64_t hash;
         } const steps[] = {
-            {"net5_first", 2000, 0.0f, 0x1f0c51b9f5bc9b84},
-            {"net5_later", 23456, 0.0f, 0x0338599d6e958b84},
-            {"net5_second_picture", 61234, 1.0f, 0x1862de6580ac8b25},
+            {"net5_first", 2000, 0.0f},
+            {"net5_later", 23456, 0.0f},
+            {"net5_second_picture", 61234, 1.0f},
         };
         Net5Scene scene;
         for (const Step& s : steps) {
             net5::kwallen = s.kwallen;
-            golden::ExpectFrame(s.name, scene.Render(s.t), s.hash);
+            golden::ExpectFrame(s.name, scene.Render(s.t));
         }
     }
 }

@@ -18,6 +18,7 @@
 #include "base/services.h"
 #include "art/pcx_writer.h"
 #include "resources/png_writer.h"
+#include "golden_frame.h"
 #include "test_util.h"
 #include "effects/effect_buffers.h"
 
@@ -76,13 +77,6 @@ int CountLoads() {
     int count = 0;
     for (size_t at = log.find("bla\r\n"); at != std::string::npos; at = log.find("bla\r\n", at + 1)) ++count;
     return count / 2;
-}
-
-uint64_t Fnv1a(const uint32_t* pixels, size_t n) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(pixels);
-    for (size_t i = 0; i < n * 4; ++i) h = (h ^ bytes[i]) * 0x100000001b3ull;
-    return h;
 }
 
 class OverlayTest : public ::testing::Test {
@@ -229,26 +223,18 @@ TEST_F(OverlayTest, ShowOverlaysGoldenFrames) {
         const char* name;
         int number;
         float colour, add;
-        uint64_t hash;
     };
     const Golden goldens[] = {
-        {"frame_black_sub", kOverlayFrame, 0, 0, 0x634f45c9ac966fa5ull},
-        {"leaks_black_add", kOverlayLeaks, 0, 1, 0x6d4d43c6b560159cull},
-        {"scan_black_sub", kOverlayScan, 0, 0, 0xcd7fb798edf1fce4ull},
-        {"rings_white_sub", kOverlayRings, 1, 0, 0x5d4cc0a9f465ef37ull},
-        {"plate_black_add", kOverlayPlate, 0, 1, 0xa92436d59baa6ea4ull},
-        {"letterbox_black_sub", kOverlayLetterbox, 0, 0, 0x3132def166defbf5ull},
+        {"frame_black_sub", kOverlayFrame, 0, 0},
+        {"leaks_black_add", kOverlayLeaks, 0, 1},
+        {"scan_black_sub", kOverlayScan, 0, 0},
+        {"rings_white_sub", kOverlayRings, 1, 0},
+        {"plate_black_add", kOverlayPlate, 0, 1},
+        {"letterbox_black_sub", kOverlayLetterbox, 0, 0},
     };
     for (const Golden& g : goldens) {
-        Pixels frame = Draw(base, static_cast<float>(g.number), g.colour, g.add);
-        uint64_t hash = Fnv1a(frame.data(), frame.size());
-        if (hash != g.hash) {
-            // Beside the test's own (temporary) working directory, which goes.
-            std::string path = (dir_.path().parent_path() / (std::string("overlay_") + g.name + ".png")).string();
-            std::string error;
-            WritePng(path, frame.data(), kW, kH, &error);
-            ADD_FAILURE() << g.name << ": hash 0x" << std::hex << hash << ", frame written to " << path;
-        }
+        const Pixels frame = Draw(base, static_cast<float>(g.number), g.colour, g.add);
+        golden::ExpectFrame(std::string("overlay_") + g.name, frame.data());
     }
 }
 

@@ -49,12 +49,11 @@ TEST(Raytrace, GoldenFrames) {
         const char* name;
         uint32_t t;
         float plane, z;
-        uint64_t hash;
     } const cases[] = {
-        {"raytrace_1000", 1000, 1000, 32, 0xa132abb25530ce11},
-        {"raytrace_12345", 12345, 1000, 32, 0x1338c0209ff30f6d},
-        {"raytrace_wide_lens", 40000, 1400, 48, 0xfdff77c9394c5170},
-        {"raytrace_still", 40000, 0, 0, 0xe055f7fb1549313e},  // distance 2000 and lens depth 32 at any time
+        {"raytrace_1000", 1000, 1000, 32},
+        {"raytrace_12345", 12345, 1000, 32},
+        {"raytrace_wide_lens", 40000, 1400, 48},
+        {"raytrace_still", 40000, 0, 0},  // distance 2000 and lens depth 32 at any time
     };
     RaytraceScene scene;
     const SimdPath active = ActiveSimdPath();
@@ -63,7 +62,7 @@ TEST(Raytrace, GoldenFrames) {
         for (const Case& c : cases) {
             raytrace::plane = c.plane;
             raytrace::z = c.z;
-            golden::ExpectFrame(c.name, scene.Render(c.t), c.hash);
+            golden::ExpectFrame(c.name, scene.Render(c.t));
         }
     }
     ForceSimdPath(active);
@@ -71,7 +70,7 @@ TEST(Raytrace, GoldenFrames) {
     scene.Rebuild();
     raytrace::plane = cases[0].plane;
     raytrace::z = cases[0].z;
-    golden::ExpectFrame(cases[0].name, scene.Render(cases[0].t), cases[0].hash);
+    golden::ExpectFrame(cases[0].name, scene.Render(cases[0].t));
 }
 
 TEST(Raytrace, RowPathsAgreeOnRandomSamples) {

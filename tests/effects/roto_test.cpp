@@ -218,18 +218,17 @@ TEST_F(RotoRenderTest, GoldenFrames) {
     struct Step {
         uint32_t ms;
         float direction;
-        uint64_t hash;
     };
     const Step steps[] = {
-        {0, 1.0f, 0xED231ABD229B2C3Eull},
-        {500, 1.0f, 0x13CA5303DDE1E435ull},
-        {1750, 1.0f, 0xA12D5A43CC2CDDBBull},
-        {3100, -1.0f, 0x6DF54138A614726Bull},
+        {0, 1.0f},
+        {500, 1.0f},
+        {1750, 1.0f},
+        {3100, -1.0f},
     };
     for (const Step& s : steps) {
         roto::direction = s.direction;
         const std::vector<uint32_t> frame = FrameAt(s.ms);
-        golden::ExpectFrame("roto-" + std::to_string(s.ms), frame.data(), s.hash);
+        golden::ExpectFrame("roto-" + std::to_string(s.ms), frame.data());
     }
 }
 

@@ -315,13 +315,12 @@ TEST_F(TunnelRenderTest, GoldenFrames) {
     struct Step {
         uint32_t ms;
         float flash, zoom;
-        uint64_t hash;
     };
     const Step steps[] = {
-        {1000, 0.24f, 244.0f, 0x1E8931B11CDD3699ull},
-        {4200, 0.24f, 244.0f, 0x368FB2CAA8733719ull},
-        {9000, 0.55f, 228.0f, 0x44E2AA067F8E192Dull},
-        {65000, 0.1f, 252.0f, 0xD174FAC6A3FCF689ull},
+        {1000, 0.24f, 244.0f},
+        {4200, 0.24f, 244.0f},
+        {9000, 0.55f, 228.0f},
+        {65000, 0.1f, 252.0f},
     };
     tunnel_.Stop();
     tunnel_.Init();
@@ -331,7 +330,7 @@ TEST_F(TunnelRenderTest, GoldenFrames) {
         tunnel::zoom = s.zoom;
         std::fill(frame, frame + 512 * 384, 0u);
         tunnel_.Render(frame);
-        golden::ExpectFrame("tunnel-" + std::to_string(s.ms), frame, s.hash);
+        golden::ExpectFrame("tunnel-" + std::to_string(s.ms), frame);
     }
 }
 

@@ -176,20 +176,19 @@ TEST_F(ZoomerRenderTest, GoldenFrames) {
     struct Step {
         uint32_t advance;
         float speed;
-        uint64_t hash;
     };
     // Zoom 4, then growing by 0.00025 * speed per ms.
     const Step steps[] = {
-        {0, 60.0f, 0x62DE7ED2672B25C9ull},
-        {1500, 60.0f, 0x2433C7C5E0583551ull},   // 26.5
-        {3000, 60.0f, 0x1EC6945E80405162ull},   // 71.5
-        {8000, -20.0f, 0xA40CEFFAD9603752ull},  // 31.5
+        {0, 60.0f},
+        {1500, 60.0f},   // 26.5
+        {3000, 60.0f},   // 71.5
+        {8000, -20.0f},  // 31.5
     };
     for (const Step& s : steps) {
         clock_.Advance(s.advance);
         zoomer::speed = s.speed;
         zoomer_.Render(frame);
-        golden::ExpectFrame("zoomer-" + std::to_string(clock_.Now()), frame, s.hash);
+        golden::ExpectFrame("zoomer-" + std::to_string(clock_.Now()), frame);
     }
 }
 

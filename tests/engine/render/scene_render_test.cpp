@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/simd.h"
-#include "effects/golden_frame.h"
+#include "golden_frame.h"
 #include "engine/render/engine.h"
 #include "engine/render/pipeline.h"
 #include "engine/render/polygon_routines.h"
@@ -279,7 +279,6 @@ protected:
 struct sGolden {
     const char* name;
     float time;
-    uint64_t hash;
 };
 
 // A camera "cam" at `position` looking at a helper "cam.target" at `target`.
@@ -365,14 +364,14 @@ TEST_F(SceneRender, EveryRoutineOfTheTable) {
     EXPECT_EQ(routines.size(), size_t(kPolygonRoutineCount));
 
     const sGolden goldens[] = {
-        {"scene-routines-0", 0.0f, 0x238f031a393606dfull},
-        {"scene-routines-25", 25.0f, 0x84458cba468835f3ull},
+        {"scene-routines-0", 0.0f},
+        {"scene-routines-25", 25.0f},
     };
     // The same bytes with the plain per-byte steps as with the SIMD ones.
     const SimdPath active = ActiveSimdPath();
     for (SimdPath path : {SimdPath::Reference, active}) {
         ForceSimdPath(path);
-        for (const sGolden& g : goldens) golden::ExpectFrame(g.name, Frame(g.time), g.hash);
+        for (const sGolden& g : goldens) golden::ExpectFrame(g.name, Frame(g.time));
     }
     ForceSimdPath(active);
 }
@@ -437,13 +436,13 @@ TEST_F(SceneRender, FlyingThroughRingsAndBox) {
     Load(w, blocks);
 
     const sGolden goldens[] = {
-        {"scene-fly-0", 0.0f, 0xdc35aba1be06c61cull},
-        {"scene-fly-28", 28.0f, 0x39b45469e159b55full},
-        {"scene-fly-65", 65.0f, 0x4aec95f023c420ccull},  // inside the third ring's tube
-        {"scene-fly-94", 94.0f, 0x0b919e0829b31639ull},  // the glass box's front edge cut away
+        {"scene-fly-0", 0.0f},
+        {"scene-fly-28", 28.0f},
+        {"scene-fly-65", 65.0f},  // inside the third ring's tube
+        {"scene-fly-94", 94.0f},  // the glass box's front edge cut away
     };
     for (const sGolden& g : goldens) {
-        golden::ExpectFrame(g.name, Frame(g.time), g.hash);
+        golden::ExpectFrame(g.name, Frame(g.time));
         // Some faces of the frame were cut by the view volume.
         bool clipped = false;
         for (const sRenderItem& item : scene.renderList) clipped |= item.face->clipped != 0;
@@ -466,7 +465,7 @@ TEST_F(SceneRender, BandLeavesTheRestOfTheFrame) {
         if (y >= 92 && y <= 290) continue;
         for (int x = 0; x < kWidth; ++x) ASSERT_EQ(frame[y * kWidth + x], kUntouched) << x << "," << y;
     }
-    golden::ExpectFrame("scene-band-65", frame.data(), 0xfac090d1613790b5ull);
+    golden::ExpectFrame("scene-band-65", frame.data());
 }
 
 // ---- Lights and particles -------------------------------------------------
@@ -531,14 +530,14 @@ TEST_F(SceneRender, FlareAndParticles) {
     for (int t = 0; t < 12; ++t) Frame(float(t));
     EXPECT_EQ(sun->currentSize, sun->flareSize);
     // As loaded, particle lights are hidden and their quads have no size.
-    golden::ExpectFrame("scene-flare-12", Frame(12.0f), 0xc870fe51669b3b68ull);
+    golden::ExpectFrame("scene-flare-12", Frame(12.0f));
 
     // Shown, as an effect may switch them, the sparks grow and are drawn.
     cParticleSystem& fountain = *scene.FindNode("fountain")->particles;
     ASSERT_EQ(fountain.Count(), 30u);
     for (sParticle& p : fountain.particles) p.light->Hide(false);
     for (int t = 13; t < 40; ++t) Frame(float(t));
-    golden::ExpectFrame("scene-flare-40", Frame(40.0f), 0x0593300bad798883ull);
+    golden::ExpectFrame("scene-flare-40", Frame(40.0f));
 }
 
 }  // namespace
