@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the test suite twice: once in an
-# optimised build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, checks that every include points down the
+# layers, builds, and runs the test suite twice: once in an optimised build
+# and once under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
+
+echo "== layers"
+bash scripts/check-layers.sh
 
 echo "== release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

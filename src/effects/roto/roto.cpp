@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/framebuffer.h"
+#include "base/simd.h"
 #include "effects/roto/roto_p.h"
 #include "resources/sized_picture.h"
 #include "support/truncate.h"
@@ -95,7 +96,8 @@ namespace {
 void DrawLayer(uint32_t* band, const uint32_t* texture, float s, float theta, bool add) {
     sLayer layer;
     if (!LayerFor(s, theta, layer)) return;
-    (ActiveSimdPath() != SimdPath::Reference ? DrawLayerSse2 : DrawLayerReference)(band, texture, layer, add);
+    constexpr sSimdVariants<decltype(&DrawLayerReference)> kDrawLayer{DrawLayerReference, DrawLayerSse2};
+    kDrawLayer.Active()(band, texture, layer, add);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/framebuffer.h"
+#include "base/simd.h"
 #include "resources/sized_picture.h"
 #include "support/truncate.h"
 #include "effects/tunnel/tunnel_p.h"
@@ -195,15 +196,9 @@ struct cTunnelEffect::sTables {
 
 namespace {
 
-bool UseSse2() { return ActiveSimdPath() != SimdPath::Reference; }
-
-auto GlowForPath() {
-    switch (ActiveSimdPath()) {
-    case SimdPath::Avx2: return GlowAvx2;
-    case SimdPath::Sse2: return GlowSse2;
-    default: return GlowReference;
-    }
-}
+// The passes' variants, picked by the active SIMD path every frame.
+constexpr sSimdVariants<decltype(&TunnelPassReference)> kPass{TunnelPassReference, TunnelPassSse2};
+constexpr sSimdVariants<decltype(&GlowReference)> kGlow{GlowReference, GlowSse2, GlowAvx2};
 
 }  // namespace
 
@@ -231,11 +226,10 @@ void cTunnelEffect::Render(uint32_t* frame) {
     const int zoom = std::clamp(TruncToInt32(tunnel::zoom), 0, 256);
     const float flash = tunnel::flash;
     uint32_t* band = frame + kBandTop * kBandWidth;
-    const bool sse2 = UseSse2();
 
     sTables& t = *tables_;
     const sLayerWindows windows = WindowsForPhase(t.phase);
-    (sse2 ? TunnelPassSse2 : TunnelPassReference)(band, t.table.data(), t.texture.data(), windows, t.shift);
+    kPass.Active()(band, t.table.data(), t.texture.data(), windows, t.shift);
     // The motion follows the raw clock, read after the pass: the next frame
     // draws with this frame's time.
     const uint32_t now = Milliseconds();
@@ -243,7 +237,7 @@ void cTunnelEffect::Render(uint32_t* frame) {
     t.phase = static_cast<float>(now * 0.001272264631043257);  // now / 786
 
     BuildGlowTable(flash, t.glow);
-    GlowForPath()(band, zoom, t.glow);
+    kGlow.Active()(band, zoom, t.glow);
 }
 
 void cTunnelEffect::Stop() { tables_.reset(); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/framebuffer.h"
+#include "base/simd.h"
 #include "resources/sized_picture.h"
 #include "support/truncate.h"
 #include "effects/zoomer/zoomer_p.h"
@@ -130,9 +131,8 @@ void cZoomerEffect::Render(uint32_t* frame) {
     lastTime_ = static_cast<float>(now);
     const sZoomFrame f = FrameFor(zoom_, now, zoomer::tunnelSpeed1, zoomer::tunnelSpeed2);
     uint32_t* band = frame + kZoomBandTop * kBandWidth;
-    const bool sse2 = ActiveSimdPath() != SimdPath::Reference;
-    (sse2 ? ZoomPassSse2 : ZoomPassReference)(band, tables_->polar.data(), tables_->textures.data(),
-                                               tables_->map.data(), f);
+    constexpr sSimdVariants<decltype(&ZoomPassReference)> kPass{ZoomPassReference, ZoomPassSse2};
+    kPass.Active()(band, tables_->polar.data(), tables_->textures.data(), tables_->map.data(), f);
 }
 
 void cZoomerEffect::Stop() { tables_.reset(); }
