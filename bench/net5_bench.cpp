@@ -6,7 +6,7 @@
 #include "effects/net5/net5.h"
 #include "base/services.h"
 #include "bench_files.h"
-#include "effects/effect_buffers.h"
+#include "effect_bench.h"
 
 namespace {
 
@@ -15,32 +15,22 @@ void Net5Files(cBenchFiles& dir) {
     dir.NoisePicture("net5kwal.jpg", 200, 260);
     dir.NoisePicture("net5boven.jpg", 512, 92);
     dir.NoisePicture("net5onder.jpg", 512, 92);
-    UseOwnEffectBuffers();
 }
 
 void Net5RenderFrame(benchmark::State& state) {
     cBenchFiles dir;
     Net5Files(dir);
-    ManualClock clock(1000);
-    SetClock(&clock);
-    Net5Init();
-    Net5Render(EffectContext().frame);  // the first frame takes the start time
-    clock.Set(1000 + 7 * 350 + 175);
-    for (auto _ : state) {
-        Net5Render(EffectContext().frame);
-        benchmark::ClobberMemory();
-    }
+    BenchEffectFrames<cNet5Effect>(state, ActiveSimdPath(), 1000, [](cNet5Effect& e, cEffectBench& b) {
+        e.Render(b.frame());  // the first frame takes the start time
+        b.clock.Set(1000 + 7 * 350 + 175);
+    });
     ClearLog();  // one line per frame
-    SetClock(nullptr);
 }
 
 void Net5Initialise(benchmark::State& state) {
     cBenchFiles dir;
     Net5Files(dir);
-    for (auto _ : state) {
-        Net5Init();
-        benchmark::ClobberMemory();
-    }
+    BenchEffectInit<cNet5Effect>(state);
 }
 
 BENCHMARK(Net5RenderFrame)->Unit(benchmark::kMillisecond);

@@ -38,6 +38,23 @@ struct sEffectModule {
     std::span<const sParameter> parameters;
 };
 
+// The routines that drive the show's one run of an effect class: a class
+// with Init(), Render(uint32_t* frame) and, when it has a stop hook, Stop().
+// The run lives until the program ends; tests build runs of their own.
+template <typename Effect>
+Effect& ShowRun() {
+    static Effect run;
+    return run;
+}
+template <typename Effect>
+constexpr sEffect ShowRunRoutines() {
+    sEffect routines;
+    routines.init = [] { ShowRun<Effect>().Init(); };
+    routines.render = [](uint32_t* frame) { ShowRun<Effect>().Render(frame); };
+    if constexpr (requires(Effect& e) { e.Stop(); }) routines.stop = [] { ShowRun<Effect>().Stop(); };
+    return routines;
+}
+
 // Stores every parameter's start value.
 void ResetParameters(std::span<const sParameter> parameters);
 

@@ -267,12 +267,5 @@ void cBallsEffect::Render(uint32_t* frame) {
           kBandPixels);
 }
 
-namespace {
-cBallsEffect g_balls;  // the show's run
-}
 
-void BallsInit() { g_balls.Init(); }
-void BallsRender(uint32_t* frame) { g_balls.Render(frame); }
-void BallsStop() { g_balls.Stop(); }
-
-const sEffectModule kBallsModule{"BALLS", {BallsInit, BallsRender, BallsStop}, {}};
+const sEffectModule kBallsModule{"BALLS", ShowRunRoutines<cBallsEffect>(), {}};

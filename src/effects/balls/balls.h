@@ -31,8 +31,3 @@ private:
     std::unique_ptr<sState> state_;
     bool firstFrameDrawn_ = false;
 };
-
-// The show's run, as the kernel drives it.
-void BallsInit();
-void BallsRender(uint32_t* frame);
-void BallsStop();

@@ -232,13 +232,6 @@ void cBarsEffect::Render(uint32_t* frame) {
 
 void cBarsEffect::Stop() { tables_.reset(); }
 
-namespace {
-cBarsEffect g_bars;  // the show's run
-}
-
-void BarsInit() { g_bars.Init(); }
-void BarsRender(uint32_t* frame) { g_bars.Render(frame); }
-void BarsStop() { g_bars.Stop(); }
 
 // Start values are the variables' initial values (constant, so set before
 // this table is built).
@@ -246,4 +239,4 @@ const sParameter kBarsParameters[] = {
     {"BARSSPEED", &bars::speed, bars::speed},
 };
 
-const sEffectModule kBarsModule{"BARS", {BarsInit, BarsRender, BarsStop}, kBarsParameters};
+const sEffectModule kBarsModule{"BARS", ShowRunRoutines<cBarsEffect>(), kBarsParameters};

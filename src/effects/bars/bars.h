@@ -41,8 +41,3 @@ private:
     uint32_t lastTime_ = 0;
     bool firstFrameDone_ = false;
 };
-
-// The show's run, as the kernel drives it.
-void BarsInit();
-void BarsRender(uint32_t* frame);
-void BarsStop();

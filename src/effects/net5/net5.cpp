@@ -82,12 +82,6 @@ void cNet5Effect::Render(uint32_t* frame) {
     for (int i = 0; i < kBandRows; ++i) FillBuffer(band + i * kWidth, Blend(run[i], run[i + 200], f), kWidth);
 }
 
-namespace {
-cNet5Effect g_net5;  // the show's run
-}
-
-void Net5Init() { g_net5.Init(); }
-void Net5Render(uint32_t* frame) { g_net5.Render(frame); }
 
 // Start values are the variables' initial values (constant, so set before
 // this table is built).
@@ -95,4 +89,4 @@ const sParameter kNet5Parameters[] = {
     {"NET5KWALLEN", &net5::kwallen, net5::kwallen},
 };
 
-const sEffectModule kNet5Module{"NET5", {Net5Init, Net5Render, nullptr}, kNet5Parameters};
+const sEffectModule kNet5Module{"NET5", ShowRunRoutines<cNet5Effect>(), kNet5Parameters};

@@ -33,7 +33,3 @@ private:
     uint32_t t0_ = 0;   // taken on the first drawn frame of the run, never again
     bool firstFrameDone_ = false;
 };
-
-// The show's run, as the kernel drives it.
-void Net5Init();
-void Net5Render(uint32_t* frame);

@@ -236,13 +236,6 @@ void cRaytraceEffect::Render(uint32_t* frame) {
 
 void cRaytraceEffect::Stop() { state_.reset(); }
 
-namespace {
-cRaytraceEffect g_raytrace;  // the show's run
-}
-
-void RaytraceInit() { g_raytrace.Init(); }
-void RaytraceRender(uint32_t* frame) { g_raytrace.Render(frame); }
-void RaytraceStop() { g_raytrace.Stop(); }
 
 // Start values are the variables' initial values (constant, so set before
 // this table is built).
@@ -251,4 +244,4 @@ const sParameter kRaytraceParameters[] = {
     {"RAYTRACEZ", &raytrace::z, raytrace::z},
 };
 
-const sEffectModule kRaytraceModule{"RAYTRACE", {RaytraceInit, RaytraceRender, RaytraceStop}, kRaytraceParameters};
+const sEffectModule kRaytraceModule{"RAYTRACE", ShowRunRoutines<cRaytraceEffect>(), kRaytraceParameters};

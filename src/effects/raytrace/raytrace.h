@@ -37,8 +37,3 @@ private:
     std::unique_ptr<sState> state_;
     bool firstFrameDone_ = false;
 };
-
-// The show's run, as the kernel drives it.
-void RaytraceInit();
-void RaytraceRender(uint32_t* frame);
-void RaytraceStop();

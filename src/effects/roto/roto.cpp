@@ -145,13 +145,6 @@ void cRotoEffect::Render(uint32_t* frame) {
 
 void cRotoEffect::Stop() { state_.reset(); }
 
-namespace {
-cRotoEffect g_roto;  // the show's run
-}
-
-void RotoInit() { g_roto.Init(); }
-void RotoRender(uint32_t* frame) { g_roto.Render(frame); }
-void RotoStop() { g_roto.Stop(); }
 
 // Start values are the variables' initial values (constant, so set before
 // this table is built).
@@ -159,4 +152,4 @@ const sParameter kRotoParameters[] = {
     {"ROTODIRECTION", &roto::direction, roto::direction},
 };
 
-const sEffectModule kRotoModule{"ROTO", {RotoInit, RotoRender, RotoStop}, kRotoParameters};
+const sEffectModule kRotoModule{"ROTO", ShowRunRoutines<cRotoEffect>(), kRotoParameters};

@@ -37,8 +37,3 @@ private:
     std::unique_ptr<sState> state_;
     bool firstFrameDrawn_ = false;
 };
-
-// The show's run, as the kernel drives it.
-void RotoInit();
-void RotoRender(uint32_t* frame);
-void RotoStop();

@@ -242,13 +242,6 @@ void cTunnelEffect::Render(uint32_t* frame) {
 
 void cTunnelEffect::Stop() { tables_.reset(); }
 
-namespace {
-cTunnelEffect g_tunnel;  // the show's run
-}
-
-void TunnelInit() { g_tunnel.Init(); }
-void TunnelRender(uint32_t* frame) { g_tunnel.Render(frame); }
-void TunnelStop() { g_tunnel.Stop(); }
 
 // Start values are the variables' initial values (constant, so set before
 // this table is built).
@@ -257,4 +250,4 @@ const sParameter kTunnelParameters[] = {
     {"TUNNELZOOM", &tunnel::zoom, tunnel::zoom},
 };
 
-const sEffectModule kTunnelModule{"TUNNEL", {TunnelInit, TunnelRender, TunnelStop}, kTunnelParameters};
+const sEffectModule kTunnelModule{"TUNNEL", ShowRunRoutines<cTunnelEffect>(), kTunnelParameters};

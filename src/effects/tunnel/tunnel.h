@@ -35,8 +35,3 @@ private:
     std::unique_ptr<sTables> tables_;
     bool firstFrameDrawn_ = false;
 };
-
-// The show's run, as the kernel drives it.
-void TunnelInit();
-void TunnelRender(uint32_t* frame);
-void TunnelStop();

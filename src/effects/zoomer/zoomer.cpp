@@ -137,13 +137,6 @@ void cZoomerEffect::Render(uint32_t* frame) {
 
 void cZoomerEffect::Stop() { tables_.reset(); }
 
-namespace {
-cZoomerEffect g_zoomer;  // the show's run
-}
-
-void ZoomerInit() { g_zoomer.Init(); }
-void ZoomerRender(uint32_t* frame) { g_zoomer.Render(frame); }
-void ZoomerStop() { g_zoomer.Stop(); }
 
 // Start values are the variables' initial values (constant, so set before
 // this table is built).
@@ -153,4 +146,4 @@ const sParameter kZoomerParameters[] = {
     {"ZOOMTUNNELSPEED2", &zoomer::tunnelSpeed2, zoomer::tunnelSpeed2},
 };
 
-const sEffectModule kZoomerModule{"ZOOMER", {ZoomerInit, ZoomerRender, ZoomerStop}, kZoomerParameters};
+const sEffectModule kZoomerModule{"ZOOMER", ShowRunRoutines<cZoomerEffect>(), kZoomerParameters};

@@ -40,8 +40,3 @@ private:
     float lastTime_ = 0.0f;
     bool firstFrameDrawn_ = false;
 };
-
-// The show's run, as the kernel drives it.
-void ZoomerInit();
-void ZoomerRender(uint32_t* frame);
-void ZoomerStop();
