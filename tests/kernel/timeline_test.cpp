@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <span>
+#include <vector>
 #include <string>
 
+#include "effects/effects.h"
 #include "effects/overlay/overlay.h"
 #include "effects/planned_parameters.h"
 #include "effects/roto/roto.h"
@@ -49,6 +53,36 @@ TEST(TimelineRegistration, KeywordsTakeTheirSlotsInOrder) {
     EXPECT_EQ(roto::direction, 1.0f);
     EXPECT_FLOAT_EQ(tunnel::flash, 0.24f);
     EXPECT_EQ(ball::zSpeed, 0.3f);
+}
+
+// The parameter tables and the effect list name keywords by their spelling:
+// a misspelt or doubly bound keyword would only show when the show starts.
+TEST(TimelineRegistration, TablesNameEachKnownKeywordOnce) {
+    std::set<std::string> bound;
+    auto bind = [&](const char* keyword) {
+        EXPECT_GE(KeywordIndex(keyword), 0) << keyword;
+        EXPECT_TRUE(bound.insert(keyword).second) << keyword << " is bound twice";
+    };
+    std::vector<std::span<const sParameter>> tables{KernelParameters(), PlannedParameters(),
+                                                    OverlayModule().parameters};
+    for (const sEffectModule* m : EffectModules()) {
+        bind(m->keyword);
+        tables.push_back(m->parameters);
+    }
+    for (std::span<const sParameter> table : tables)
+        for (const sParameter& p : table) bind(p.keyword);
+    EXPECT_EQ(KeywordIndex("tunnel"), -1);  // the spelling is exact
+}
+
+TEST(TimelineRegistration, RegistrationRestoresStartValues) {
+    tunnel::flash = 9.0f;
+    roto::direction = -1.0f;
+    kernel_params::fadeTime = 5.0f;
+    cTimeline t;
+    t.RegisterVariables();
+    EXPECT_FLOAT_EQ(tunnel::flash, 0.24f);
+    EXPECT_EQ(roto::direction, 1.0f);
+    EXPECT_EQ(kernel_params::fadeTime, 1000.0f);
 }
 
 TEST(TimelineScript, ReadsLoadListStartAndEvents) {
