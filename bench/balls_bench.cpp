@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "effect_bench.h"
-#include "effects/balls/balls.h"
 #include "base/framebuffer.h"
 #include "base/services.h"
+#include "effect_bench.h"
+#include "effects/balls/balls.h"
 #include "resources/png_writer.h"
 
 namespace {

@@ -4,11 +4,11 @@
 // from the frame buffer benchmarks in the same run.
 #include <benchmark/benchmark.h>
 
-#include "effects/bars/bars.h"
 #include "base/framebuffer.h"
 #include "base/services.h"
 #include "bench_files.h"
 #include "effect_bench.h"
+#include "effects/bars/bars.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // Compare with "Memcpy" from the frame buffer benchmarks in the same run.
 #include <benchmark/benchmark.h>
 
-#include "effects/dotwall/dotwall.h"
 #include "base/services.h"
+#include "effects/dotwall/dotwall.h"
 #include "effects/effect_buffers.h"
 
 namespace {

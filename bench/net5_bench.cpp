@@ -3,10 +3,10 @@
 // frame buffer benchmarks in the same run.
 #include <benchmark/benchmark.h>
 
-#include "effects/net5/net5.h"
 #include "base/services.h"
 #include "bench_files.h"
 #include "effect_bench.h"
+#include "effects/net5/net5.h"
 
 namespace {
 

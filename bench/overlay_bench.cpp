@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "effects/overlay/overlay.h"
 #include "effects/effect_buffers.h"
+#include "effects/overlay/overlay.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "base/framebuffer.h"
-#include "effects/raytrace/raytrace.h"
 #include "base/services.h"
 #include "bench_files.h"
 #include "effect_bench.h"
+#include "effects/raytrace/raytrace.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <random>
 #include <vector>
 
+#include "base/framebuffer.h"
+#include "base/services.h"
 #include "bench_files.h"
 #include "effect_bench.h"
-#include "base/framebuffer.h"
 #include "effects/roto/roto.h"
 #include "effects/roto/roto_p.h"
-#include "base/services.h"
 
 namespace {
 

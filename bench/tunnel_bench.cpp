@@ -6,12 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "base/framebuffer.h"
+#include "base/services.h"
 #include "bench_files.h"
 #include "effect_bench.h"
-#include "base/framebuffer.h"
 #include "effects/tunnel/tunnel.h"
 #include "effects/tunnel/tunnel_p.h"
-#include "base/services.h"
 
 namespace {
 

@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "base/frame.h"
+#include "base/services.h"
 #include "base/simd.h"
 #include "effects/effect.h"
 #include "engine/render/engine.h"
 #include "kernel/mainloop.h"
 #include "kernel/options.h"
-#include "base/services.h"
 #include "kernel/startup.h"
 #include "kernel/timeline.h"
 #include "kernel/window.h"
@@ -131,8 +132,8 @@ int RunShow(int argc, char** argv) {
     }
     SetVideoBackend(window.get());
     g_demoSys.showFps = false;
-    InitVideo(fullscreen, 512, 384);
-    SetResolution(512, 384, true);
+    InitVideo(fullscreen, kFrameWidth, kFrameHeight);
+    SetResolution(kFrameWidth, kFrameHeight, true);
     uint32_t* frame = FrameBuffer();
     // Effects present through the window alone: a frame shown during an
     // effect's initialisation is not one of the show's captured frames.
@@ -142,7 +143,7 @@ int RunShow(int argc, char** argv) {
 
     // The engine lives until the process ends; the scenes the effects
     // register with it draw into the frame buffer unless they re-point it.
-    if (!g_engine) g_engine = new cEngineSoftware(512, 384, ".");
+    if (!g_engine) g_engine = new cEngineSoftware(kFrameWidth, kFrameHeight, ".");
     g_engine->renderTarget = frame;
     g_engine->defaultRenderTarget = frame;
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "kernel/effect_table.h"
 #include "base/framebuffer.h"
-#include "effects/overlay/overlay.h"
-#include "kernel/parameters.h"
 #include "base/services.h"
+#include "effects/overlay/overlay.h"
+#include "kernel/effect_table.h"
+#include "kernel/parameters.h"
 
 namespace {
 

@@ -3,10 +3,11 @@
 
 #include <cstring>
 
-#include "kernel/effect_table.h"
-#include "resources/sized_picture.h"
+#include "base/frame.h"
 #include "base/services.h"
+#include "kernel/effect_table.h"
 #include "resources/picture.h"
+#include "resources/sized_picture.h"
 #include "video/video.h"
 
 namespace {
@@ -34,12 +35,12 @@ constexpr sLoadStep kLoadSequence[] = {
 
 }  // namespace
 
-std::vector<uint32_t> LoadFramePicture(const char* name) { return LoadSizedPicture(name, 512, 384); }
+std::vector<uint32_t> LoadFramePicture(const char* name) { return LoadSizedPicture(name, kFrameWidth, kFrameHeight); }
 
 void LoadingBarStep(int step, uint32_t* frame, const uint32_t* loadingBar) {
     int x = kLoadingBarX[step];
     for (int y = kLoadingBarTop; y < kLoadingBarTop + kLoadingBarBlockHeight; ++y)
-        std::memcpy(frame + y * 512 + x, loadingBar + y * 512 + x, kLoadingBarBlockWidth * sizeof(uint32_t));
+        std::memcpy(frame + y * kFrameWidth + x, loadingBar + y * kFrameWidth + x, kLoadingBarBlockWidth * sizeof(uint32_t));
     PresentFrame(frame);
     SleepMilliseconds(1000);
 }

@@ -17,9 +17,8 @@
 
 namespace {
 
-constexpr int kShotWidth = 512;
-constexpr int kShotHeight = 384;
-static_assert(kShotWidth == kFrameWidth && kShotHeight == kFrameHeight);
+constexpr int kShotWidth = kFrameWidth;
+constexpr int kShotHeight = kFrameHeight;
 constexpr size_t kShotBytes = size_t{kShotWidth} * kShotHeight * 3;  // 0x90000
 constexpr size_t kHeaderBytes = 18;
 

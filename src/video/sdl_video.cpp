@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "base/services.h"
 #include "base/keys.h"
+#include "base/services.h"
 #include "video/video.h"
 
 namespace {
@@ -65,7 +65,7 @@ public:
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, flags | SDL_RENDERER_SOFTWARE);
         if (!renderer_) return Fail(error, "cannot create a renderer");
         ChooseTextureFormat();
-        texture_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, 512, 384);
+        texture_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
         if (!texture_) return Fail(error, "cannot create the frame texture");
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);

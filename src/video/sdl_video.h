@@ -5,12 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "base/frame.h"
 #include "video/backend.h"
 
 struct sSdlVideoConfig {
     const char* title = "";
-    int width = 512;    // client size of the window at start
-    int height = 384;
+    int width = kFrameWidth;  // client size of the window at start
+    int height = kFrameHeight;
     bool vsync = true;
     ScaleMode windowScale = ScaleMode::Stretch;
     ScaleMode fullscreenScale = ScaleMode::Fit;

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "base/services.h"
 #include "content/balls.h"
 #include "effect_fixture.h"
-#include "golden_frame.h"
 #include "effects/balls/balls_p.h"
-#include "base/services.h"
+#include "golden_frame.h"
 #include "resources/png_writer.h"
 #include "test_util.h"
 

@@ -7,13 +7,13 @@
 #include <random>
 #include <vector>
 
+#include "base/framebuffer.h"
+#include "base/services.h"
 #include "content/bars.h"
+#include "effect_fixture.h"
 #include "effects/bars/bars.h"
 #include "effects/bars/bars_p.h"
-#include "base/framebuffer.h"
-#include "effect_fixture.h"
 #include "golden_frame.h"
-#include "base/services.h"
 #include "resources/jpeg_writer.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include <random>
 
-#include "effects/dotwall/dotwall.h"
-#include "golden_frame.h"
 #include "base/services.h"
+#include "effects/dotwall/dotwall.h"
 #include "effects/effect_buffers.h"
+#include "golden_frame.h"
 
 namespace {
 

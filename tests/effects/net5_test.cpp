@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "content/net5.h"
 #include "base/framebuffer.h"
-#include "effects/net5/net5.h"
-#include "effect_fixture.h"
-#include "golden_frame.h"
 #include "base/services.h"
+#include "content/net5.h"
+#include "effect_fixture.h"
+#include "effects/net5/net5.h"
+#include "golden_frame.h"
 #include "resources/jpeg_writer.h"
 #include "resources/picture.h"
 

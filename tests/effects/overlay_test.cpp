@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "content/overlay.h"
-#include "base/services.h"
 #include "art/pcx_writer.h"
-#include "resources/png_writer.h"
-#include "golden_frame.h"
-#include "test_util.h"
+#include "base/services.h"
+#include "content/overlay.h"
 #include "effects/effect_buffers.h"
+#include "golden_frame.h"
+#include "resources/png_writer.h"
+#include "test_util.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <random>
 #include <vector>
 
-#include "content/raytrace.h"
 #include "base/framebuffer.h"
+#include "base/services.h"
+#include "content/raytrace.h"
+#include "effect_fixture.h"
 #include "effects/raytrace/raytrace.h"
 #include "effects/raytrace/raytrace_p.h"
-#include "effect_fixture.h"
 #include "golden_frame.h"
-#include "base/services.h"
 #include "resources/jpeg_writer.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <set>
 #include <vector>
 
-#include "effect_fixture.h"
-#include "golden_frame.h"
-#include "content/roto.h"
-#include "effects/roto/roto_p.h"
 #include "base/services.h"
+#include "content/roto.h"
+#include "effect_fixture.h"
+#include "effects/roto/roto_p.h"
+#include "golden_frame.h"
 #include "resources/jpeg_writer.h"
 #include "test_util.h"
 

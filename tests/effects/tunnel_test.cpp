@@ -11,15 +11,15 @@
 #include <random>
 #include <vector>
 
-#include "effect_fixture.h"
-#include "golden_frame.h"
-#include "content/tunnel.h"
 #include "base/framebuffer.h"
-#include "effects/tunnel/tunnel_p.h"
-#include "resources/jpeg_writer.h"
 #include "base/services.h"
-#include "test_util.h"
+#include "content/tunnel.h"
+#include "effect_fixture.h"
 #include "effects/effect_buffers.h"
+#include "effects/tunnel/tunnel_p.h"
+#include "golden_frame.h"
+#include "resources/jpeg_writer.h"
+#include "test_util.h"
 
 using namespace tunnel_detail;
 

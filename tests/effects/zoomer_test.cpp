@@ -10,11 +10,11 @@
 #include <random>
 #include <vector>
 
-#include "effect_fixture.h"
-#include "golden_frame.h"
-#include "content/zoomer.h"
-#include "effects/zoomer/zoomer_p.h"
 #include "base/services.h"
+#include "content/zoomer.h"
+#include "effect_fixture.h"
+#include "effects/zoomer/zoomer_p.h"
+#include "golden_frame.h"
 #include "resources/jpeg_writer.h"
 #include "test_util.h"
 

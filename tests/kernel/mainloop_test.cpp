@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "kernel/effect_table.h"
+#include "base/services.h"
 #include "effects/overlay/overlay.h"
 #include "effects/planned_parameters.h"
 #include "effects/roto/roto.h"
 #include "effects/tunnel/tunnel.h"
+#include "kernel/effect_table.h"
 #include "kernel/mainloop.h"
 #include "kernel/parameters.h"
-#include "base/services.h"
 #include "test_util.h"
 
 namespace {

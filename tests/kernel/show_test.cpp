@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "base/services.h"
 #include "content/parts.h"
 #include "fixtures.h"
-#include "base/services.h"
 #include "kernel/startup.h"
 #include "resources/picture.h"
 #include "test_util.h"

@@ -6,13 +6,13 @@
 #include <vector>
 #include <string>
 
+#include "base/services.h"
 #include "effects/effects.h"
 #include "effects/overlay/overlay.h"
 #include "effects/planned_parameters.h"
 #include "effects/roto/roto.h"
 #include "effects/tunnel/tunnel.h"
 #include "kernel/parameters.h"
-#include "base/services.h"
 #include "kernel/timeline.h"
 #include "test_util.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kernel/mainloop.h"
 #include "base/services.h"
+#include "kernel/mainloop.h"
 #include "resources/screenshot.h"
 #include "test_util.h"
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "base/services.h"
+#include "fixtures.h"
 #include "sound/mp3_decoder.h"
 #include "sound/music.h"
-#include "fixtures.h"
 #include "test_util.h"
 
 namespace {

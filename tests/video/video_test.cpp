@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "kernel/mainloop.h"
 #include "base/services.h"
+#include "kernel/mainloop.h"
 #include "kernel/window.h"
 #include "video/video.h"
 

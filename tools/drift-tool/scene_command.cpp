@@ -8,12 +8,12 @@
 #include <nlohmann/json.hpp>
 
 #include "commands.h"
-#include "scene_input.h"
 #include "engine/render/polygon_routines.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/helper.h"
 #include "engine/scene/mesh.h"
 #include "engine/scene/scene.h"
+#include "scene_input.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "engine/scene/scene_loader.h"
 #include "base/services.h"
+#include "engine/scene/scene_loader.h"
 #include "resources/library.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // drift-tool script FILE: shows how the program reads a timeline script.
 #include <cstdio>
 
-#include "commands.h"
 #include "base/services.h"
+#include "commands.h"
 #include "kernel/timeline.h"
 
 namespace {

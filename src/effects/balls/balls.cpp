@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "effects/balls/balls_p.h"
 #include "base/framebuffer.h"
 #include "base/services.h"
+#include "effects/balls/balls_p.h"
 #include "resources/picture.h"
 
 namespace balls_detail {

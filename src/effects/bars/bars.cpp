@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "effects/bars/bars_p.h"
 #include "base/framebuffer.h"
+#include "base/services.h"
+#include "effects/bars/bars_p.h"
+#include "resources/picture.h"
 #include "resources/sized_picture.h"
 #include "support/truncate.h"
-#include "base/services.h"
-#include "resources/picture.h"
 
 using namespace bars_detail;
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "base/framebuffer.h"
-#include "resources/sized_picture.h"
 #include "base/services.h"
 #include "resources/picture.h"
+#include "resources/sized_picture.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "base/framebuffer.h"
 #include "base/services.h"
+#include "resources/file.h"
 #include "resources/picture.h"
 #include "support/string.h"
 #include "support/text.h"
-#include "resources/file.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "base/framebuffer.h"
+#include "base/services.h"
+#include "effects/raytrace/raytrace_p.h"
+#include "resources/picture.h"
 #include "resources/sized_picture.h"
 #include "support/truncate.h"
-#include "effects/raytrace/raytrace_p.h"
-#include "base/services.h"
-#include "resources/picture.h"
 
 using namespace raytrace_detail;
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "base/framebuffer.h"
+#include "base/keys.h"
+#include "base/pixel.h"
+#include "base/services.h"
 #include "base/simd.h"
 #include "effects/roto/roto_p.h"
 #include "resources/sized_picture.h"
 #include "support/truncate.h"
-#include "base/keys.h"
-#include "base/pixel.h"
-#include "base/services.h"
 
 namespace roto_detail {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "base/framebuffer.h"
-#include "base/simd.h"
-#include "resources/sized_picture.h"
-#include "support/truncate.h"
-#include "effects/tunnel/tunnel_p.h"
 #include "base/pixel.h"
 #include "base/services.h"
+#include "base/simd.h"
+#include "effects/tunnel/tunnel_p.h"
+#include "resources/sized_picture.h"
+#include "support/truncate.h"
 
 namespace tunnel_detail {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "base/framebuffer.h"
+#include "base/services.h"
 #include "base/simd.h"
+#include "effects/zoomer/zoomer_p.h"
 #include "resources/sized_picture.h"
 #include "support/truncate.h"
-#include "effects/zoomer/zoomer_p.h"
-#include "base/services.h"
 
 namespace zoomer_detail {
 

@@ -5,8 +5,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "engine/scene/chunk_trace.h"
 #include "base/services.h"
+#include "engine/scene/chunk_trace.h"
 
 cChunkPayload::cChunkPayload(std::span<const uint8_t> file, size_t begin, size_t end, const char* fileName,
                              const char* chunkName, size_t chunkOffset)

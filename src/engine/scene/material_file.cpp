@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "engine/scene/material.h"
 #include "base/services.h"
-#include "support/text.h"
+#include "engine/scene/material.h"
 #include "resources/file.h"
+#include "support/text.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "base/services.h"
 #include "engine/scene/light.h"
 #include "engine/scene/particles.h"
 #include "engine/scene/scene.h"
-#include "base/services.h"
-#include "support/text.h"
 #include "resources/file.h"
+#include "support/text.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/services.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/chunk_ids.h"
 #include "engine/scene/chunk_payload.h"
@@ -17,7 +18,6 @@
 #include "engine/scene/mesh.h"
 #include "engine/scene/particle_file.h"
 #include "engine/scene/scene.h"
-#include "base/services.h"
 #include "resources/file.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "base/simd.h"
-#include "golden_frame.h"
 #include "engine/render/engine.h"
 #include "engine/render/pipeline.h"
 #include "engine/render/polygon_routines.h"
@@ -24,6 +23,7 @@
 #include "engine/scene/particles.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_loader.h"
+#include "golden_frame.h"
 #include "resources/jpeg_writer.h"
 #include "resources/png_writer.h"
 #include "scenes/scene_writer.h"

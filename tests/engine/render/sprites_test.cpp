@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/render/render_state.h"
-#include "guarded_target.h"
 #include "engine/render/sprites.h"
+#include "guarded_target.h"
 
 namespace {
 

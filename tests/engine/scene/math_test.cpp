@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "base/services.h"
 #include "engine/scene/plane.h"
 #include "engine/scene/quat.h"
-#include "base/services.h"
 
 namespace {
 
