@@ -2,32 +2,16 @@
 // Compare with "Memcpy" from the frame buffer benchmarks in the same run.
 #include <benchmark/benchmark.h>
 
-#include "base/services.h"
+#include "effect_bench.h"
 #include "effects/dotwall/dotwall.h"
-#include "effects/effect_buffers.h"
 
 namespace {
 
 void DotwallRenderFrame(benchmark::State& state) {
-    UseOwnEffectBuffers();
-    ManualClock clock(7777);
-    SetClock(&clock);
-    DotwallInit();
-    for (auto _ : state) {
-        DotwallRender(EffectContext().frame);
-        benchmark::ClobberMemory();
-    }
-    DotwallStop();
-    SetClock(nullptr);
+    BenchEffectFrames<cDotwallEffect>(state, ActiveSimdPath(), 7777);
 }
 
-void DotwallInitialise(benchmark::State& state) {
-    for (auto _ : state) {
-        DotwallInit();
-        benchmark::ClobberMemory();
-    }
-    DotwallStop();
-}
+void DotwallInitialise(benchmark::State& state) { BenchEffectInit<cDotwallEffect>(state); }
 
 BENCHMARK(DotwallRenderFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(DotwallInitialise)->Unit(benchmark::kMillisecond);

@@ -47,7 +47,7 @@ public:
                 .write(reinterpret_cast<const char*>(pcx.data()), static_cast<std::streamsize>(pcx.size()));
         }
         UseOwnEffectBuffers();
-        OverlayInit();
+        effect.Init();
     }
     ~OverlayFiles() {
         overlay::number = 0.0f, overlay::add = 1.0f, overlay::colour = 0.0f;
@@ -55,6 +55,8 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
+
+    cOverlayEffect effect;
 
 private:
     std::filesystem::path previous_, dir_;
@@ -64,7 +66,7 @@ void OverlaySteady(benchmark::State& state) {
     OverlayFiles files;
     overlay::number = 0.0f, overlay::add = 0.0f, overlay::colour = 0.0f;
     for (auto _ : state) {
-        OverlayRender(EffectContext().frame);
+        files.effect.Render(EffectContext().frame);
         benchmark::ClobberMemory();
     }
 }
@@ -74,9 +76,9 @@ void OverlayBothForms(benchmark::State& state) {
     overlay::number = 0.0f, overlay::add = 1.0f;
     for (auto _ : state) {
         overlay::colour = 0.0f;
-        OverlayRender(EffectContext().frame);
+        files.effect.Render(EffectContext().frame);
         overlay::colour = 1.0f;
-        OverlayRender(EffectContext().frame);
+        files.effect.Render(EffectContext().frame);
         benchmark::ClobberMemory();
     }
 }
@@ -88,7 +90,7 @@ void OverlayNumberChange(benchmark::State& state) {
     for (auto _ : state) {
         number = number == 0.0f ? 1.0f : 0.0f;
         overlay::number = number;
-        OverlayRender(EffectContext().frame);
+        files.effect.Render(EffectContext().frame);
         benchmark::ClobberMemory();
     }
 }

@@ -7,7 +7,7 @@
 
 #include "base/services.h"
 #include "effects/dotwall/dotwall.h"
-#include "effects/effect_buffers.h"
+#include "effect_fixture.h"
 #include "golden_frame.h"
 
 namespace {
@@ -22,23 +22,21 @@ TEST(Dotwall, GoldenFramesOverANoisyFrame) {
         {"dotwall_7777", 7777},
         {"dotwall_wrapped", 0xFFFFF000u},  // t x row wraps modulo 2^32
     };
-    UseOwnEffectBuffers();
-    ManualClock clock;
-    SetClock(&clock);
-    DotwallInit();
+    cEffectFixture fixture({}, {}, 0);
+    cDotwallEffect dotwall;
+    dotwall.Init();
     std::mt19937 random(3);
     for (int pass = 0; pass < 2; ++pass) {
         for (const Case& c : cases) {
-            for (int i = 0; i < 512 * 384; ++i) EffectContext().frame[i] = random();
-            clock.Set(c.t);
-            DotwallRender(EffectContext().frame);
-            golden::ExpectFrame(c.name, EffectContext().frame);
+            for (int i = 0; i < kFramePixels; ++i) fixture.frame()[i] = random();
+            fixture.clock.Set(c.t);
+            dotwall.Render(fixture.frame());
+            golden::ExpectFrame(c.name, fixture.frame());
         }
-        DotwallStop();
-        DotwallInit();
+        // The stop hook releases the table; a new one draws the same.
+        dotwall.Stop();
+        dotwall.Init();
     }
-    DotwallStop();
-    SetClock(nullptr);
 }
 
 }  // namespace

@@ -103,16 +103,17 @@ protected:
         overlay::add = add;
         uint32_t* fb = EffectContext().frame;
         std::memcpy(fb, frame.data(), kPixels * 4);
-        OverlayRender(fb);
+        overlay_.Render(fb);
         return Pixels(fb, fb + kPixels);
     }
 
     TempDir dir_;
+    cOverlayEffect overlay_;
 };
 
 TEST_F(OverlayTest, BothFormsAddOnlyForExactlyOneAndSubtractOtherwise) {
     WriteFixture();
-    OverlayInit();
+    overlay_.Init();
     const Pixels frame = RandomFrame(1);
     struct Case {
         float colour, add;
@@ -131,7 +132,7 @@ TEST_F(OverlayTest, BothFormsAddOnlyForExactlyOneAndSubtractOtherwise) {
 
 TEST_F(OverlayTest, BothSwitchesInOneFrameDrawBlackThenWhite) {
     WriteFixture();
-    OverlayInit();
+    overlay_.Init();
     const Pixels frame = RandomFrame(2);
     for (int i = 0; i < 3; ++i) {
         Pixels once = Draw(frame, 1.0f, 0.0f, 0.0f);
@@ -142,7 +143,7 @@ TEST_F(OverlayTest, BothSwitchesInOneFrameDrawBlackThenWhite) {
 
 TEST_F(OverlayTest, LoadsOnFirstDrawAndWheneverTheNumberChanges) {
     WriteFixture();
-    OverlayInit();
+    overlay_.Init();
     const Pixels black(kPixels, 0);
     struct Step {
         float number;
@@ -157,7 +158,7 @@ TEST_F(OverlayTest, LoadsOnFirstDrawAndWheneverTheNumberChanges) {
         EXPECT_EQ(CountLoads(), s.loads);
     }
     // Running the initialisation again starts over: the next draw loads.
-    OverlayInit();
+    overlay_.Init();
     Draw(black, 2.9f, 0.0f, 1.0f);
     EXPECT_EQ(CountLoads(), 5);
     const std::string& log = LogText();
@@ -177,7 +178,7 @@ TEST_F(OverlayTest, NumbersOutsideTheListShowTheNearestPicture) {
                           {-std::numeric_limits<float>::infinity(), 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE("number " + std::to_string(c.number));
-        OverlayInit();
+        overlay_.Init();
         ASSERT_EQ(Draw(black, c.number, 0.0f, 1.0f), Expected(black, kPictures[c.picture], 0.0f, true));
     }
 }
@@ -186,34 +187,34 @@ TEST_F(OverlayTest, BadListsAndPicturesAreFatalAndNamed) {
     // A picture of another size would be read or written past its end.
     WriteFixture("a.pcx\nsmall.pcx\n");
     dir_.Write("small.pcx", Pcx(256, 384, kPictures[0]));
-    OverlayInit();
+    overlay_.Init();
     const Pixels black(kPixels, 0);
     ExpectFatal([&] { Draw(black, 1.0f, 0.0f, 1.0f); }, "small.pcx: expected a 512 x 384 overlay picture, got 256 x 384");
 
     WriteFixture("a.pcx\nmissing.pcx\n");
-    OverlayInit();
+    overlay_.Init();
     ExpectFatal([&] { Draw(black, 1.0f, 0.0f, 1.0f); }, "File not found: missing.pcx");
 
     WriteFixture("; only a comment\n");
-    OverlayInit();
+    overlay_.Init();
     ExpectFatal([&] { Draw(black, 0.0f, 0.0f, 1.0f); }, "overlay.ini: no overlay pictures listed");
 
     // 100 names fit, 101 do not.
     std::string list;
     for (int i = 0; i < 100; ++i) list += "a.pcx\n";
     WriteFixture(list);
-    OverlayInit();
+    overlay_.Init();
     EXPECT_NE(LogText().find("num files: 100"), std::string::npos);
     WriteFixture(list + "b.pcx\n");
-    ExpectFatal([] { OverlayInit(); }, "overlay.ini: more than 100 overlay pictures listed");
+    ExpectFatal([] { cOverlayEffect().Init(); }, "overlay.ini: more than 100 overlay pictures listed");
 
     std::filesystem::remove("overlay.ini");
-    ExpectFatal([] { OverlayInit(); }, "File not found: overlay.ini");
+    ExpectFatal([] { cOverlayEffect().Init(); }, "File not found: overlay.ini");
 }
 
 TEST_F(OverlayTest, ShowOverlaysGoldenFrames) {
     for (const sPackEntry& f : OverlayFiles()) dir_.Write(f.name, f.data);
-    OverlayInit();
+    overlay_.Init();
     // A colourful base with dark and light areas, so adding and subtracting both show.
     Pixels base(kPixels);
     for (int y = 0; y < kH; ++y)

@@ -18,8 +18,6 @@ constexpr int kGridRows = 16, kGridColumns = 32;
 constexpr int kSprite = 16;  // sprites are 16 x 16 pixels
 constexpr int kSprites = 64;
 
-using sDotTable = uint32_t[kSprites][kSprite][kSprite];
-std::unique_ptr<sDotTable[]> g_dots;  // one table; released by the stop hook
 
 // Sprite number (0..63) of one grid cell. The clock is read anew for every
 // cell; t x row and t x column wrap modulo 2^32 as unsigned products.
@@ -36,9 +34,16 @@ int DotSize(int row, int column) {
 
 }  // namespace
 
-void DotwallInit() {
-    g_dots.reset(new sDotTable[1]);
-    sDotTable& dots = g_dots[0];
+struct cDotwallEffect::sDots {
+    uint32_t sprite[kSprites][kSprite][kSprite];
+};
+
+cDotwallEffect::cDotwallEffect() = default;
+cDotwallEffect::~cDotwallEffect() = default;
+
+void cDotwallEffect::Init() {
+    dots_ = std::make_unique<sDots>();
+    auto& dots = dots_->sprite;
     // Sprite s: white at the centre falling linearly to black at radius s / 8
     // pixels and black beyond; sprite 0 is all black.
     for (int s = 0; s < kSprites; ++s)
@@ -52,9 +57,9 @@ void DotwallInit() {
             }
 }
 
-void DotwallRender(uint32_t* frame) {
-    if (!g_dots) return;
-    const sDotTable& dots = g_dots[0];
+void cDotwallEffect::Render(uint32_t* frame) {
+    if (!dots_) return;
+    const auto& dots = dots_->sprite;
     // Black above and below the field, whatever was drawn there before.
     FillBuffer(frame, 0, kFieldTop * kWidth);
     FillBuffer(frame + (kFieldTop + kFieldRows) * kWidth, 0, (kFrameHeight - kFieldTop - kFieldRows) * kWidth);
@@ -71,6 +76,6 @@ void DotwallRender(uint32_t* frame) {
     SubBuffer(field, work, kFieldRows * kWidth);
 }
 
-void DotwallStop() { g_dots.reset(); }
+void cDotwallEffect::Stop() { dots_.reset(); }
 
-const sEffectModule kDotwallModule{"DOTWALL", {DotwallInit, DotwallRender, DotwallStop}, {}};
+const sEffectModule kDotwallModule{"DOTWALL", ShowRunRoutines<cDotwallEffect>(), {}};

@@ -20,20 +20,6 @@ namespace {
 constexpr int kWidth = kFrameWidth, kHeight = kFrameHeight;
 constexpr int kPixels = kWidth * kHeight;
 
-struct sOverlayState {
-    std::vector<String> names;     // pictures in the order of the list's lines
-    std::vector<uint32_t> buffer;  // kPixels words once initialised
-    // The overlay::number value whose picture is in the buffer. `loaded` is
-    // kept beside it so that the first draw loads whatever the number holds
-    // (a number of -1.0 would otherwise match the "nothing yet" value and
-    // draw an empty buffer).
-    bool loaded = false;
-    float loadedNumber = -1.0f;
-    float form = 0.0f;  // 0.0: buffer holds the black form, 1.0: the white form
-};
-
-sOverlayState g_overlay;
-
 // The list entry a number names: truncated toward zero, then held inside the
 // list so that a stray number shows the nearest picture instead of reading
 // past the list. NaN and negative numbers give the first picture.
@@ -43,9 +29,11 @@ size_t OverlayIndex(float number, size_t count) {
     return static_cast<size_t>(number);  // truncation toward zero
 }
 
-void LoadOverlay(float number) {
-    if (g_overlay.names.empty()) FatalError("overlay.ini: no overlay pictures listed");
-    const char* name = g_overlay.names[OverlayIndex(number, g_overlay.names.size())].CStr();
+}  // namespace
+
+void cOverlayEffect::Load(float number) {
+    if (names_.empty()) FatalError("overlay.ini: no overlay pictures listed");
+    const char* name = names_[OverlayIndex(number, names_.size())].CStr();
     sPicture picture = LoadPcx8(name);
     Log("bla");
     if (picture.width != kWidth || picture.height != kHeight)
@@ -54,39 +42,37 @@ void LoadOverlay(float number) {
     // The palette is not used: the index itself is the grey level, inverted,
     // copied into blue, green and red (top byte 0).
     const uint8_t* index = picture.indexed.data();
-    uint32_t* out = g_overlay.buffer.data();
+    uint32_t* out = buffer_.data();
     for (int k = 0; k < kPixels; ++k) out[k] = (255u - index[k]) * 0x010101u;
     Log("bla");
-    g_overlay.loaded = true;
-    g_overlay.loadedNumber = number;
-    g_overlay.form = 0.0f;
+    loaded_ = true;
+    loadedNumber_ = number;
+    form_ = 0.0f;
 }
 
-}  // namespace
-
-void OverlayInit() {
+void cOverlayEffect::Init() {
     LineList lines = ReadLineFile("overlay.ini", true);
-    g_overlay = sOverlayState{};
+    *this = cOverlayEffect{};
     for (String line = lines.FirstLine(); !(line == kEndMarker); line = lines.NextLine()) {
-        if (g_overlay.names.size() == kMaxOverlayNames)
+        if (names_.size() == kMaxOverlayNames)
             FatalError("overlay.ini: more than %zu overlay pictures listed", kMaxOverlayNames);
         Log("line: %s", line.CStr());
-        g_overlay.names.push_back(line);
+        names_.push_back(line);
     }
-    Log("num files: %d", static_cast<int>(g_overlay.names.size()));
-    g_overlay.buffer.assign(kPixels, 0);
+    Log("num files: %d", static_cast<int>(names_.size()));
+    buffer_.assign(kPixels, 0);
 }
 
-void OverlayRender(uint32_t* frame) {
-    if (!g_overlay.loaded || g_overlay.loadedNumber != overlay::number) LoadOverlay(overlay::number);
-    if (g_overlay.form != overlay::colour) {
-        InvertBuffer(g_overlay.buffer.data(), kPixels);
-        g_overlay.form = overlay::colour;
+void cOverlayEffect::Render(uint32_t* frame) {
+    if (!loaded_ || loadedNumber_ != overlay::number) Load(overlay::number);
+    if (form_ != overlay::colour) {
+        InvertBuffer(buffer_.data(), kPixels);
+        form_ = overlay::colour;
     }
     if (overlay::add == 1.0f)
-        AddBuffer(frame, g_overlay.buffer.data(), kPixels);
+        AddBuffer(frame, buffer_.data(), kPixels);
     else
-        SubBuffer(frame, g_overlay.buffer.data(), kPixels);
+        SubBuffer(frame, buffer_.data(), kPixels);
 }
 
 // Start values are the variables' initial values (constant, so set before
@@ -96,4 +82,4 @@ const sParameter kOverlayParameters[] = {
     {"OVERLAYADD", &overlay::add, overlay::add},
 };
 
-const sEffectModule kOverlayModule{nullptr, {OverlayInit, OverlayRender, nullptr}, kOverlayParameters};
+const sEffectModule kOverlayModule{nullptr, ShowRunRoutines<cOverlayEffect>(), kOverlayParameters};
