@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -69,13 +70,18 @@ struct sEdge {
 // each drawn row, index counting from 0 at the first drawn row (returned in
 // firstRow); values are the interpolated values at the span's first pixel.
 // Rows above row 0 are skipped, not recorded, whichever vertex lies above;
-// rows beyond `capacity` are not recorded. Returns the number of rows
+// rows beyond `capacity` (or before the first) are not recorded. Returns the number of rows
 // recorded (0 when nothing is drawn). `gradient` receives the change per
 // pixel of each value, constant over the triangle.
 // `Round` gives the first covered row or column of an edge at q.
+// A corner that is NaN or infinite on the screen (only a damaged scene
+// gives one) draws nothing: a NaN height would defeat the sort below and
+// put rows before the first one.
 template <int N, int32_t (*Round)(float), typename Record>
 int32_t SetUpTriangleWith(std::array<sVertex<N>, 3>& v, std::array<float, N>& gradient, int32_t capacity,
                           int32_t& firstRow, Record&& record) {
+    for (const sVertex<N>& corner : v)
+        if (!std::isfinite(corner.x) || !std::isfinite(corner.y)) return 0;
     if (v[0].y > v[1].y) std::swap(v[0], v[1]);
     if (v[0].y > v[2].y) std::swap(v[0], v[2]);
     if (v[1].y > v[2].y) std::swap(v[1], v[2]);
@@ -110,7 +116,7 @@ int32_t SetUpTriangleWith(std::array<sVertex<N>, 3>& v, std::array<float, N>& gr
     int32_t rows = 0;
     auto recordRow = [&](int32_t row) {
         const int32_t index = row - firstRow;
-        if (row < 0 || index >= capacity) return;
+        if (row < 0 || index < 0 || index >= capacity) return;
         const int32_t xStart = Round(left->x);
         const int32_t xEnd = Round(right->x);
         std::array<float, N> values;

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <vector>
 
 #include "engine/render/rasterizer.h"
 #include "engine/render/rasterizer_pixels_p.h"
 #include "engine/render/render_state.h"
+#include "engine/render/sprites.h"
 #include "guarded_target.h"
 
 namespace {
@@ -56,6 +58,35 @@ TEST(RasterizerTest, DegenerateAndOutsideTrianglesDrawNothing) {
     FillFlat(1.0f, -20.0f, 20.0f, -10.0f, 9.0f, -1.5f, c.Target(), 7u);     // above row 0
     for (int i = 0; i < 32 * 32; ++i) ASSERT_EQ(c.Target()[i], 0u) << i;
     EXPECT_TRUE(c.GuardsIntact());
+}
+
+// Non-finite screen corners come only from damaged scenes: such a triangle
+// draws nothing through any routine. (A NaN height once defeated the y sort
+// and made the set-up record rows before the span buffer.)
+TEST(RasterizerTest, NonFiniteCornersDrawNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float corners[][6] = {
+        {10, nan, 0, 10, 5, -3e38f},  // the damaged scene's triangle
+        {nan, 5, 20, 5, 10, 20},
+        {2, 2, inf, 10, 10, 20},
+        {2, -inf, 20, 10, 10, 20},
+        {2, 2, 20, 10, 10, inf},
+    };
+    const std::vector<uint32_t> tex = IndexTexture();
+    const uint32_t* t = tex.data();
+    for (const auto& q : corners) {
+        sGuardedTarget c(32, 32);
+        uint32_t* d = c.Target();
+        FillFlat(q[0], q[1], q[2], q[3], q[4], q[5], d, 7u);
+        FillFlatHalf(q[0], q[1], q[2], q[3], q[4], q[5], d, 7u);
+        FillFlatAdd(q[0], q[1], q[2], q[3], q[4], q[5], d, 7u);
+        FillPerspective(q[0], q[1], 1, 0, 0, q[2], q[3], 1, 9, 0, q[4], q[5], 1, 0, 9, d, t);
+        FillAffineAdd(q[0], q[1], 0, 0, q[2], q[3], 9, 0, q[4], q[5], 0, 9, d, t);
+        FillDualAdd(q[0], q[1], 0, 0, 0, 0, q[2], q[3], 9, 0, 9, 0, q[4], q[5], 0, 9, 0, 9, d, t, t);
+        DrawSpriteTriangle(q[0], q[1], 0, 0, q[2], q[3], 255, 0, q[4], q[5], 0, 255, d, t, 255);
+        for (int i = 0; i < 32 * 32; ++i) ASSERT_EQ(d[i], 0u) << q[0] << ", " << q[1] << " at " << i;
+        EXPECT_TRUE(c.GuardsIntact());
+    }
 }
 
 // Only the top vertex far above the target: the rows above are skipped in

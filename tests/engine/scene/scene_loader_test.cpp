@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/frame.h"
+#include "engine/render/pipeline.h"
 #include "engine/render/polygon_routines.h"
 #include "engine/scene/chunk_trace.h"
 #include "engine/scene/light.h"
@@ -485,6 +487,8 @@ TEST_F(SceneLoader, DamagedFilesLoadOrFailCleanly) {
     LoadBytes(good);  // the original loads
 
     int loaded = 0, refused = 0;
+    std::vector<uint32_t> frame(kFramePixels);
+    engine.renderTarget = frame.data();
     auto attempt = [&](const std::vector<uint8_t>& bytes) {
         cScene s(&engine);
         try {
@@ -492,12 +496,30 @@ TEST_F(SceneLoader, DamagedFilesLoadOrFailCleanly) {
             cCamera* c = static_cast<cCamera*>(s.FindNode("cam"));
             if (c && c->kind == kNodeCamera) s.camera = c;
             s.Animate(2.5f);
+            // Whatever loaded is drawn too: damaged floats reach the
+            // rasterizers as NaN, infinite or huge screen positions.
+            if (s.camera) RenderCamera(*s.camera);
             ++loaded;
         } catch (const FatalCalled&) {
             ++refused;
         }
     };
     for (size_t n = 0; n < good.size(); ++n) attempt(std::vector<uint8_t>(good.begin(), good.begin() + n));
+    // Corners that are not numbers or lie far beyond the float range's
+    // middle, drawn through the camera.
+    for (const Vec3& bad : {Vec3{10, std::nanf(""), 0}, Vec3{0, 10, -3e38f}, Vec3{INFINITY, 0, 1}}) {
+        sMeshOut damaged = q;
+        damaged.vertices[1] = bad;
+        cSceneWriter d;
+        d.Scene("s", 0, 3);
+        d.Material({"m", "brick", "", 0.3f, 0, 0, 0});
+        d.Material({"n", "", "", 0.3f, 0, 1, 0});
+        d.Helper(root);
+        d.Mesh(damaged);
+        d.Camera(cam);
+        d.Visibility("cam", std::vector<std::vector<uint8_t>>(4, {0x01}));
+        attempt(d.Bytes());
+    }
     uint32_t state = 12345;
     for (int i = 0; i < 3000; ++i) {
         std::vector<uint8_t> bytes = good;
