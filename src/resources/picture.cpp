@@ -29,10 +29,12 @@ using Decoder = void (*)(const char*, std::span<uint32_t>, bool, int32_t*, int32
 
 // A query pass for the size, then a decode pass into a buffer of that size.
 // Each pass opens (and, for a library entry, unpacks) the file again.
-sPicture Load32(const char* name, Decoder decode) {
+sPicture Load32(const char* name, Decoder decode, const char* who) {
     sPicture picture;
     picture.bits = 32;
     decode(name, {}, true, &picture.width, &picture.height);
+    // The header's word is checked before it sizes the buffer.
+    CheckPictureSize(who, name, picture.width, picture.height);
     picture.pixels.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
     decode(name, picture.pixels, false, &picture.width, &picture.height);
     // A disk file replaced by a smaller one between the passes.
@@ -47,7 +49,8 @@ sPicture Load32(const char* name, Decoder decode) {
 }  // namespace
 
 void CheckPictureSize(const char* who, const char* name, int64_t width, int64_t height) {
-    if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide)
+    if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide ||
+        width * height > kMaxPicturePixels)
         FatalError("%s: %s has an unusable size of %lld x %lld pixels", who, name,
                    static_cast<long long>(width), static_cast<long long>(height));
 }
@@ -63,10 +66,10 @@ sPicture LoadPicture(const char* name) {
     switch (TypeOf(name)) {
     case PictureType::Png:
         Log("   [DEMOGFX] Loading 24bit PNG: %s", name);
-        return Load32(name, DemoLoadPng24to32);
+        return Load32(name, DemoLoadPng24to32, "DemoLoadPng24to32");
     case PictureType::Jpg:
         Log("   [DEMOGFX] Loading 24bit JPG: %s", name);
-        return Load32(name, load_jpg);
+        return Load32(name, load_jpg, "load_jpg");
     case PictureType::Pcx:
         return LoadPcx8(name);
     case PictureType::Unknown:

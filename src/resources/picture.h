@@ -12,9 +12,11 @@
 #include <span>
 #include <vector>
 
-// Pictures wider or taller than this are refused before anything is
-// allocated; the largest the show uses are a few times the frame size.
+// Pictures wider or taller than this, or with more pixels in all, are
+// refused before anything is allocated; the largest the show uses are a few
+// times the frame size.
 constexpr int32_t kMaxPictureSide = 16384;
+constexpr int64_t kMaxPicturePixels = int64_t{4096} * 4096;
 
 // Bytes of an 8-bit picture's palette: 256 entries of red, green, blue.
 constexpr int32_t kPaletteBytes = 768;

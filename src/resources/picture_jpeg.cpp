@@ -119,7 +119,8 @@ JpegResult RunJpeg(JpegReader& reader, bool query, std::span<uint32_t> pixels, J
     *height = info.image_height;
     // Refused before start-up: a progressive picture is buffered whole by
     // jpeg_start_decompress.
-    if (info.image_width > kMaxPictureSide || info.image_height > kMaxPictureSide)
+    if (info.image_width > kMaxPictureSide || info.image_height > kMaxPictureSide ||
+        int64_t{info.image_width} * info.image_height > kMaxPicturePixels)
         return JpegResult::BadSize;
     // Grey and YCbCr pictures both come out as RGB; CMYK ones cannot and end
     // in an error from jpeg_start_decompress.

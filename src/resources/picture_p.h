@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <span>
 
-// Ends the program unless 1 <= width, height <= kMaxPictureSide. `who` is the
+// Ends the program unless 1 <= width, height <= kMaxPictureSide and
+// width x height <= kMaxPicturePixels. `who` is the
 // routine name that prefixes the message, `name` the file.
 void CheckPictureSize(const char* who, const char* name, int64_t width, int64_t height);
 

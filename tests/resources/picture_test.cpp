@@ -13,6 +13,7 @@
 
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 #include "base/services.h"
 #include "fixtures.h"
@@ -481,6 +482,31 @@ TEST(DamagedPicture, OversizedPicturesAreRefusedBeforeDecoding) {
     dir.Write("wide.png", EncodePng(20000, 1, PNG_COLOR_TYPE_GRAY, 1, Bytes(2500, 0)));
     ExpectFatal([] { LoadPicture("wide.jpg"); }, "wide.jpg");
     ExpectFatal([] { LoadPicture("wide.png"); }, "wide.png");
+}
+
+// Small files whose headers claim 16384 x 16384 pixels (1 GB of words) are
+// refused, naming the file and the size, before a buffer is made.
+TEST(DamagedPicture, HeadersClaimingHugePicturesAreRefusedBeforeAllocating) {
+    TempDir dir;
+    auto put32be = [](Bytes& b, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (24 - 8 * i));
+    };
+    Bytes png = EncodePng(1, 1, PNG_COLOR_TYPE_GRAY, 8, Bytes(1, 0));
+    put32be(png, 16, 16384);  // IHDR width and height, then its CRC again
+    put32be(png, 20, 16384);
+    put32be(png, 29, static_cast<uint32_t>(crc32(0, png.data() + 12, 17)));
+    dir.Write("huge.png", png);
+    Bytes jpg = EncodeJpeg(8, 8, 1, Bytes(64, 128), 50);
+    for (size_t i = 0; i + 8 < jpg.size(); ++i)
+        if (jpg[i] == 0xFF && jpg[i + 1] == 0xC0) {  // start of frame: height, width
+            jpg[i + 5] = jpg[i + 7] = 0x40;
+            jpg[i + 6] = jpg[i + 8] = 0x00;
+            break;
+        }
+    dir.Write("huge.jpg", jpg);
+    dir.Write("huge.pcx", PcxFile(0, 0, 16383, 16383, Bytes{}, 12, GreyPalette()));
+    for (const char* name : {"huge.png", "huge.jpg", "huge.pcx"})
+        ExpectFatal([&] { LoadPicture(name); }, std::string(name) + " has an unusable size of 16384 x 16384");
 }
 
 }  // namespace
