@@ -8,15 +8,23 @@
 #include "engine/scene/material.h"
 #include "engine/scene/mesh.h"
 #include "engine/scene/render_item.h"
+#include "support/truncate.h"
 
 namespace {
 
 // Texture coordinates arrive as 0..1 for one copy of the texture.
 constexpr float kTexels = 255.0f;
 
+// intensity x component, truncated. A ".mtl" colour outside 0..1 (or not a
+// number) makes the product leave the 32-bit range: its low 32 bits are
+// kept, as the processor's own conversion keeps them, instead of the
+// undefined behaviour of a plain cast. Within range the two agree.
+uint32_t Channel(float intensity, float component) {
+    return TruncToLow32(static_cast<double>(intensity * component));
+}
+
 uint32_t Colour(float intensity, const sMaterial& m) {
-    return (static_cast<uint32_t>(intensity * m.red) << 16) + (static_cast<uint32_t>(intensity * m.green) << 8) +
-           static_cast<uint32_t>(intensity * m.blue);
+    return (Channel(intensity, m.red) << 16) + (Channel(intensity, m.green) << 8) + Channel(intensity, m.blue);
 }
 
 uint32_t LitColour(const sRenderItem& item, const sMaterial& m) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
+#include "base/pixel.h"
 #include "engine/render/lines.h"
 #include "engine/render/polygon_routines.h"
 #include "engine/render/rasterizer_pixels_p.h"
@@ -69,6 +71,19 @@ TEST(PolygonFillsTest, FlatColourFromFaceNormal) {
     unlit.material.blue = 1.0f;
     unlit.Draw(kFlatUnlit);
     EXPECT_EQ(unlit.At(3, 3), 0x000000FFu);  // blue saturates
+}
+
+// ".mtl" colours are not checked: products outside the 32-bit range (or not
+// numbers) keep their low 32 bits as the processor's conversion does,
+// instead of undefined behaviour. 2.0 spills one bit into the next byte up.
+TEST(PolygonFillsTest, ColoursOutOfRangeKeepTheirLowBits) {
+    sFace f;
+    f.material.red = 2.0f;                                 // 510 = 0x1FE
+    f.material.green = std::numeric_limits<float>::quiet_NaN();  // 0
+    f.material.blue = 1e10f;                               // 2.55e12: low bits only
+    f.Draw(kFlatUnlit);
+    const uint32_t blue = static_cast<uint32_t>(static_cast<uint64_t>(static_cast<double>(255.0f * 1e10f)));
+    EXPECT_EQ(f.At(3, 3), pixel::AddReference(0x11u, (0x1FEu << 16) + blue));  // added to the target
 }
 
 TEST(PolygonFillsTest, TexturedRoutinesPickTheirCoordinates) {
