@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +22,35 @@ constexpr int kWidth = kFrameWidth, kHeight = kFrameHeight;
 bool EndsWith(const std::string& s, const char* tail) {
     size_t n = std::strlen(tail);
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// The soundtrack handed to ffmpeg lives in a temporary file that must go
+// on every way out: the capture's end, a fatal error (which exits without
+// unwinding) and an interrupt. The name sits in a fixed buffer so the
+// signal handler can unlink it without allocating.
+char g_soundtrackPath[4096];
+
+void RemoveSoundtrack() {
+    if (g_soundtrackPath[0]) ::unlink(g_soundtrackPath);
+    g_soundtrackPath[0] = '\0';
+}
+
+void RemoveSoundtrackAndDie(int signal) {
+    if (g_soundtrackPath[0]) ::unlink(g_soundtrackPath);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void GuardSoundtrack(const char* path) {
+    static const bool installed = [] {
+        std::atexit(RemoveSoundtrack);
+        std::signal(SIGINT, RemoveSoundtrackAndDie);
+        std::signal(SIGTERM, RemoveSoundtrackAndDie);
+        std::signal(SIGHUP, RemoveSoundtrackAndDie);
+        return true;
+    }();
+    (void)installed;
+    std::snprintf(g_soundtrackPath, sizeof g_soundtrackPath, "%s", path);
 }
 
 }  // namespace
@@ -56,14 +87,19 @@ std::unique_ptr<cFrameCapture> cFrameCapture::Open(const std::string& path, uint
         *error = "capturing to " + path + " needs the ffmpeg command, which is not installed";
         return nullptr;
     }
+    // A video whose reader stops early must not kill the program: a write
+    // to the closed pipe then fails and is reported.
+    std::signal(SIGPIPE, SIG_IGN);
     std::string audioInput;
     if (!music.empty()) {
-        char name[] = "/tmp/hdrift-soundtrack-XXXXXX.mp3";
-        int fd = mkstemps(name, 4);
+        std::error_code ec;
+        std::string name = (std::filesystem::temp_directory_path(ec) / "hdrift-soundtrack-XXXXXX.mp3").string();
+        int fd = name.size() < sizeof g_soundtrackPath ? mkstemps(name.data(), 4) : -1;
         if (fd < 0) {
             *error = "cannot write the soundtrack for ffmpeg";
             return nullptr;
         }
+        GuardSoundtrack(name.c_str());
         bool ok = ::write(fd, music.data(), music.size()) == static_cast<ssize_t>(music.size());
         ::close(fd);
         c->audioPath_ = name;
@@ -71,7 +107,9 @@ std::unique_ptr<cFrameCapture> cFrameCapture::Open(const std::string& path, uint
             *error = "cannot write the soundtrack for ffmpeg";
             return nullptr;
         }
-        audioInput = " -i " + ShellQuote(name) + " -map 0:v:0 -map 1:a:0 -shortest";
+        // The video runs to the show's end: silence pads the music when the
+        // show outlasts it, and the music is cut where the show ends.
+        audioInput = " -i " + ShellQuote(name) + " -map 0:v:0 -map 1:a:0 -af apad -shortest";
     }
     std::string command = "ffmpeg -hide_banner -loglevel error -y -f rawvideo -pix_fmt bgr0 -s " +
                           std::to_string(kWidth) + "x" + std::to_string(kHeight) + " -r " + std::to_string(fps) +
@@ -86,7 +124,7 @@ std::unique_ptr<cFrameCapture> cFrameCapture::Open(const std::string& path, uint
 
 cFrameCapture::~cFrameCapture() {
     if (pipe_) pclose(pipe_);
-    if (!audioPath_.empty()) std::remove(audioPath_.c_str());
+    if (!audioPath_.empty()) RemoveSoundtrack();
 }
 
 bool cFrameCapture::Write(const uint32_t* frame, uint32_t position, std::string* error) {

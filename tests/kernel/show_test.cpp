@@ -1,6 +1,7 @@
 // The program from start-up to exit, headless on a small show made here.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,32 @@ TEST(Show, HeadlessCaptureIsDeterministicAndHoldsTheFramesAsPresented) {
     std::vector<uint32_t> white(512 * 384, 0x00F5F5F5u);
     ClearBorder(white.data());
     EXPECT_EQ(LoadPicture("a/000026.png").pixels, white);
+}
+
+// A show whose EXIT comes 1.5 s after the end of its music, captured to a
+// video: the video runs to the EXIT with the music padded by silence, the
+// program exits 0, and the soundtrack's temporary file is gone. An ffmpeg
+// that cannot write (an output folder that does not exist) is reported as
+// a failed capture, exit status 1, also without leaving the file behind.
+TEST(Show, VideoCaptureOutlastingItsMusicEndsCleanly) {
+    if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ffmpeg";
+    TempDir dir;
+    WriteShow(dir, "load\ndemo\n0 blank 1\n2000 exit 1\n");  // the music lasts 0.5 s
+    fs::create_directory("tmp");
+    const std::string run = "TMPDIR=" + (dir.path() / "tmp").string() + " " + HDRIFT_PATH +
+                            " --headless --fixed-fps 25 --data " + dir.path().string() + " --capture ";
+    ASSERT_EQ(RunCommand(run + (dir.path() / "out.mp4").string()).status, 0) << ReadFileText("stderr.txt");
+    const sCommandResult probe = RunCommand(
+        "ffprobe -v error -show_entries format=duration -of default=noprint_wrappers=1:nokey=1 out.mp4");
+    ASSERT_EQ(probe.status, 0);
+    EXPECT_NEAR(std::stod(probe.out), 2.0, 0.25) << probe.out;
+    EXPECT_TRUE(fs::is_empty("tmp"));
+
+    const sCommandResult broken = RunCommand(run + (dir.path() / "missing" / "out.mp4").string());
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(ReadFileText(dir.path() / "stderr.txt").find("Capture failed"), std::string::npos)
+        << ReadFileText(dir.path() / "stderr.txt");
+    EXPECT_TRUE(fs::is_empty("tmp"));
 }
 
 TEST(Show, MissingFilesAndBadOptionsFail) {
