@@ -23,7 +23,8 @@ cVector Vector(const WordList& words, size_t first) {
 // first ends the section there.
 bool SectionEnds(const String& line) { return line == "} }" || line == kEndMarker; }
 
-void ReadEmitter(cScene& scene, LineList& lines, String line, const std::string& fileName) {
+// `total` counts the particles of the emitters read so far.
+void ReadEmitter(cScene& scene, LineList& lines, String line, const std::string& fileName, uint32_t& total) {
     sParticleInfo info;
     cSceneObject* node = nullptr;
     for (;; line = lines.NextLine()) {
@@ -39,10 +40,12 @@ void ReadEmitter(cScene& scene, LineList& lines, String line, const std::string&
         if (SectionEnds(line)) break;
     }
     if (!node) return;
-    uint32_t count = ParticleCount(info.density, info.life);
-    if (count > kMaxParticlesPerEmitter)
-        FatalError("%s: emitter %s would have %u particles, at most %u are supported", fileName.c_str(),
-                   node->name.CStr(), count, kMaxParticlesPerEmitter);
+    const uint32_t count = ParticleCount(info.density, info.life);
+    if (count > kMaxParticlesPerScene - total)
+        FatalError("%s: emitter %s would bring the scene to %llu particles, at most %u are supported",
+                   fileName.c_str(), node->name.CStr(), static_cast<unsigned long long>(total) + count,
+                   kMaxParticlesPerScene);
+    total += count;
     AttachParticleSystem(node, info);
 }
 
@@ -92,6 +95,7 @@ uint16_t FramesPerSecond(float value) {
 void ReadParticleFile(cScene& scene, const char* baseName) {
     std::string fileName = std::string(baseName) + ".ini";
     LineList lines = ReadLineFile(fileName.c_str(), true);
+    uint32_t particles = 0;
     for (String line = lines.FirstLine(); !(line == kEndMarker); line = lines.NextLine()) {
         WordList words(line);
         String key = words.Word(0);
@@ -104,7 +108,7 @@ void ReadParticleFile(cScene& scene, const char* baseName) {
             scene.ambient[1] = Number(words, 2);
             scene.ambient[2] = Number(words, 3);
         } else if (key == "emitter") {
-            ReadEmitter(scene, lines, line, fileName);
+            ReadEmitter(scene, lines, line, fileName, particles);
         } else if (key == "light") {
             ReadLight(scene, lines, line);
         }

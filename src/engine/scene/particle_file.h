@@ -27,7 +27,10 @@
 
 class cScene;
 
-// Emitters with more particles than this are refused as malformed.
-constexpr unsigned kMaxParticlesPerEmitter = 1u << 20;
+// A scene whose emitters would have more particles than this in all is
+// refused as malformed: each particle is a light of its own (about 1.4 KB),
+// so this bounds what one file can make the program take (about 45 MB);
+// designed scenes use a few hundred per emitter.
+constexpr unsigned kMaxParticlesPerScene = 1u << 15;
 
 void ReadParticleFile(cScene& scene, const char* baseName);

@@ -409,6 +409,42 @@ TEST_F(SceneLoader, MalformedFilesFailNamingFileAndChunk) {
     }
 }
 
+// Particles are lights of their own: one budget for the scene bounds what a
+// particle file can make the program take, whether one emitter asks for a
+// billion or several ask for a little too many together.
+TEST_F(SceneLoader, ParticleFilesOverTheScenesBudgetAreRefused) {
+    WriteTexture("flare.jpg");
+    cSceneWriter w;
+    w.Material({"m", "", "", 0.3f, 0, 0, 0});
+    for (const char* name : {"a", "b"}) {
+        sHelperOut h;
+        h.name = name;
+        w.Helper(h);
+    }
+    struct Case {
+        float densityA, densityB;
+        const char* message;  // empty: loads
+    } const cases[] = {
+        {1e7f, 1, "emitter a would bring the scene to 1500000000 particles, at most 32768"},
+        {100, 100, "emitter b would bring the scene to 30000 particles"},  // 15000 each: loads
+        {150, 100, "emitter b would bring the scene to 37500 particles, at most 32768"},
+    };
+    for (const Case& c : cases) {
+        sParticleFileOut ini;
+        ini.emitters.push_back({.name = "a", .file = "flare.jpg", .density = c.densityA, .life = 150.0f});
+        ini.emitters.push_back({.name = "b", .file = "flare.jpg", .density = c.densityB, .life = 150.0f});
+        cScene fresh(&engine);
+        dir.Write("budget.ooz", w.Bytes());
+        dir.Write("budget.mtl", MaterialFileText({{.name = "m"}}));
+        dir.Write("budget.ini", ParticleFileText(ini));
+        if (c.densityA * 150 + c.densityB * 150 <= 32768) {
+            EXPECT_TRUE(::Load(fresh, "budget", true));
+        } else {
+            ExpectFatal([&] { ::Load(fresh, "budget", true); }, std::string("budget.ini: ") + c.message);
+        }
+    }
+}
+
 TEST_F(SceneLoader, ACameraChunkOnANonCameraAndAChildOutsideItsContainerAreRefused) {
     cSceneWriter w;
     w.Chunks().Begin(CHK_OBJ);
