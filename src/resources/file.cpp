@@ -1,6 +1,10 @@
 // File access through the data library or the disk.
 #include "resources/file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +23,19 @@ const char* LibraryName(const char* name) {
 }
 
 }  // namespace
+
+bool StaysInDataFolder(const char* name) {
+    if (!name || !*name || name[0] == '/') return false;
+    // No ".." among the components, wherever it stands.
+    for (const char* p = name; *p;) {
+        const char* end = std::strchr(p, '/');
+        const size_t length = end ? static_cast<size_t>(end - p) : std::strlen(p);
+        if (length == 2 && p[0] == '.' && p[1] == '.') return false;
+        if (!end) break;
+        p = end + 1;
+    }
+    return true;
+}
 
 sFileHandle FileOpen(const char* name) {
     Log("open: %s", name);
@@ -41,8 +58,20 @@ sFileHandle OpenDosFile(const char* name) {
     sFileHandle file;
     file.name = name;
     Log("   [DEMOFILES] OpenDosFile: %s", name);
-    std::FILE* f = std::fopen(name, "rb");
-    if (!f) FatalError("File not found: %s", name);
+    // Opened without waiting (a FIFO would block until someone writes to
+    // it) and read only when it is a regular file.
+    const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) FatalError("File not found: %s", name);
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        FatalError("Not a regular file: %s", name);
+    }
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
+        FatalError("Can't read file: %s", name);
+    }
     long size = -1;
     if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
     // Directories open on Linux but have no readable size; a file too large

@@ -20,7 +20,9 @@ struct sFileHandle {
 // Library first (name compared without regard to case; a leading "./" is
 // dropped there, since the library holds the working directory's files),
 // then the disk.
-// A name found in neither ends the program with "File not found: <name>".
+// A name found in neither ends the program with "File not found: <name>";
+// on the disk only regular files are read ("Not a regular file: <name>"
+// for the others: a FIFO, a device, a folder).
 sFileHandle FileOpen(const char* name);
 // The disk path of FileOpen.
 sFileHandle OpenDosFile(const char* name);
@@ -39,3 +41,7 @@ void FileClose(sFileHandle& file);
 // Reads a text file through FileOpen into the line reader (see LineList);
 // a missing file is fatal there.
 LineList ReadLineFile(const char* fileName, bool lowerCase);
+
+// True for a name that stays inside the data folder: relative, with no ".."
+// component. Names read from data files (textures, overlay pictures) must.
+bool StaysInDataFolder(const char* name);

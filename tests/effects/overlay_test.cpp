@@ -4,6 +4,7 @@
 #include "effects/overlay/overlay.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
@@ -210,6 +211,17 @@ TEST_F(OverlayTest, BadListsAndPicturesAreFatalAndNamed) {
 
     std::filesystem::remove("overlay.ini");
     ExpectFatal([] { cOverlayEffect().Init(); }, "File not found: overlay.ini");
+
+    // Names stay inside the data folder, and only regular files are read
+    // (a FIFO would wait for a writer for ever).
+    for (const char* name : {"/etc/passwd", "../a.pcx"}) {
+        WriteFixture(std::string("a.pcx\n") + name + "\n");
+        ExpectFatal([] { cOverlayEffect().Init(); }, std::string("overlay.ini: the picture ") + name);
+    }
+    ASSERT_EQ(::mkfifo("fifo.pcx", 0600), 0);
+    WriteFixture("a.pcx\nfifo.pcx\n");
+    overlay_.Init();
+    ExpectFatal([&] { Draw(black, 1.0f, 0.0f, 1.0f); }, "Not a regular file: fifo.pcx");
 }
 
 TEST_F(OverlayTest, ShowOverlaysGoldenFrames) {

@@ -72,6 +72,18 @@ TEST_F(DriftToolTest, PackListExtractUnpackAll) {
     EXPECT_EQ(Slurp("outdir/empty"), "");
 }
 
+// unpack-all writes only files of its own: a symbolic link already in the
+// folder under an entry's name is not written through.
+TEST_F(DriftToolTest, UnpackAllNeverWritesThroughALink) {
+    ASSERT_EQ(RunTool("pack lib Picture.RAW"), 0) << Slurp("err");
+    dir_.Write("victim", std::string("keep me"));
+    std::filesystem::create_directory("outdir");
+    std::filesystem::create_symlink(dir_.path() / "victim", "outdir/Picture.RAW");
+    EXPECT_EQ(RunTool("unpack-all lib outdir"), 1);
+    EXPECT_NE(Slurp("err").find("can't write"), std::string::npos) << Slurp("err");
+    EXPECT_EQ(Slurp("victim"), "keep me");
+}
+
 TEST_F(DriftToolTest, FailuresAndUsage) {
     ASSERT_EQ(RunTool("pack lib Picture.RAW"), 0) << Slurp("err");
     struct Case {

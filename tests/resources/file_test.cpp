@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "resources/file.h"
@@ -62,6 +64,24 @@ TEST(FileAccess, EmptyFileOpensAndMissingFileIsFatal) {
     EXPECT_EQ(f.open, 1);
     ExpectFatal([] { FileOpen("nothing.here"); }, "File not found: nothing.here");
     ExpectFatal([] { OpenDosFile("."); }, ".");  // a directory is not a readable file
+}
+
+// Only regular files are read: a FIFO (which would block the program until
+// someone wrote to it) is refused at once.
+TEST(FileAccess, OnlyRegularFilesAreRead) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+    ExpectFatal([] { FileOpen("pipe"); }, "Not a regular file: pipe");
+}
+
+TEST(FileAccess, NamesFromDataFilesStayInTheDataFolder) {
+    const struct {
+        const char* name;
+        bool stays;
+    } cases[] = {{"a.jpg", true},    {"sub/a.jpg", true}, {"./a.jpg", true},     {"..a", true},
+                 {"a..b/c", true},   {"", false},         {"/etc/passwd", false}, {"../x.jpg", false},
+                 {"a/../../x", false}, {"a/..", false},   {"..", false}};
+    for (const auto& c : cases) EXPECT_EQ(StaysInDataFolder(c.name), c.stays) << c.name;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The library subcommands: pack, list, extract, unpack-all.
 #include <strings.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,9 +26,16 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
     return !in.bad();
 }
 
-bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+// With `followLinks` false, a symbolic link already at `path` is not
+// written through: the write fails instead.
+bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes, bool followLinks = true) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW), 0644);
+    if (fd < 0) return false;
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        ::close(fd);
+        return false;
+    }
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
 }
@@ -123,7 +133,8 @@ int UnpackAllCommand(int argc, char** argv) {
         }
         std::vector<uint8_t> bytes = ReadLibraryEntry(static_cast<int>(i));
         std::string path = (std::filesystem::path(argv[2]) / entries[i].name).string();
-        if (!WriteWholeFile(path, bytes)) {
+        // A link in the folder (made by someone else) is never followed.
+        if (!WriteWholeFile(path, bytes, false)) {
             std::fprintf(stderr, "drift-tool: can't write %s\n", path.c_str());
             return 1;
         }

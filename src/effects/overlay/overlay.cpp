@@ -57,6 +57,8 @@ void cOverlayEffect::Init() {
         if (names_.size() == kMaxOverlayNames)
             FatalError("overlay.ini: more than %zu overlay pictures listed", kMaxOverlayNames);
         Log("line: %s", line.CStr());
+        if (!StaysInDataFolder(line.CStr()))
+            FatalError("overlay.ini: the picture %s must stay inside the data folder", line.CStr());
         names_.push_back(line);
     }
     Log("num files: %d", static_cast<int>(names_.size()));

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "base/services.h"
+#include "resources/file.h"
+
 sTexture* cTexturesSoftware::Add(const sPicture& picture, const String& name, uint32_t a, uint32_t b) {
     auto texture = std::make_unique<sTexture>();
     texture->references = 1;
@@ -19,6 +22,10 @@ sTexture* cTexturesSoftware::Add(const sPicture& picture, const String& name, ui
 }
 
 sTexture* cTexturesSoftware::Load(const String& name, uint32_t a, uint32_t b) {
+    // The name comes from a scene's files: it may not reach outside the
+    // data folder.
+    if (!StaysInDataFolder(name.CStr()))
+        FatalError("Texture %s: names in scene files must stay inside the data folder", name.CStr());
     String path = basePath_.Empty() ? name : String(basePath_.Str() + "/" + name.Str());
     if (sTexture* loaded = FindByName(path)) {
         ++loaded->references;
