@@ -15,6 +15,7 @@
 #include "base/simd.h"
 #include "effects/effect.h"
 #include "engine/render/engine.h"
+#include "kernel/effect_table.h"
 #include "kernel/mainloop.h"
 #include "kernel/options.h"
 #include "kernel/startup.h"
@@ -156,6 +157,10 @@ int RunShow(int argc, char** argv) {
 
     Log("initialize Script");
     cTimeline timeline;
+    // The rotozoomer is built first, at the start of the registration (one
+    // of its fields is a timeline variable): a missing "roto.jpg" ends the
+    // start-up rather than the middle of the show.
+    InitEffect(Var::ROTO);
     timeline.RegisterVariables();
     timeline.ReadScript("script.txt");
 

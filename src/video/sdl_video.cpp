@@ -37,9 +37,20 @@ const std::vector<sKeyMap>& KeyMap() {
     return map;
 }
 
-int VirtualKeyOf(SDL_Scancode scancode) {
+// Letters are named by their label, as virtual-key codes name them: the
+// key that types "a" in the current layout is A, wherever it sits (on an
+// AZERTY keyboard it is where QWERTY has Q). Other keys go by position.
+bool IsLetter(int virtualKey) { return virtualKey >= vk::kA && virtualKey < vk::kA + 26; }
+
+SDL_Scancode ScancodeOf(const sKeyMap& k) {
+    if (IsLetter(k.virtualKey)) return SDL_GetScancodeFromKey(SDLK_a + (k.virtualKey - vk::kA));
+    return k.scancode;
+}
+
+int VirtualKeyOf(const SDL_Keysym& key) {
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return vk::kA + (key.sym - SDLK_a);
     for (const sKeyMap& k : KeyMap())
-        if (k.scancode == scancode) return k.virtualKey;
+        if (!IsLetter(k.virtualKey) && k.scancode == key.scancode) return k.virtualKey;
     return 0;
 }
 
@@ -94,7 +105,7 @@ public:
             case SDL_KEYDOWN:
                 // A held key repeats; only the first press is a key-down.
                 if (!e.key.repeat)
-                    if (int key = VirtualKeyOf(e.key.keysym.scancode))
+                    if (int key = VirtualKeyOf(e.key.keysym))
                         DeliverWindowMessage(WindowMessage::KeyDown, key);
                 break;
             default:
@@ -141,8 +152,11 @@ public:
     bool KeyHeld(int virtualKey) override {
         int count = 0;
         const Uint8* state = SDL_GetKeyboardState(&count);
-        for (const sKeyMap& k : KeyMap())
-            if (k.virtualKey == virtualKey) return k.scancode < count && state[k.scancode];
+        for (const sKeyMap& k : KeyMap()) {
+            if (k.virtualKey != virtualKey) continue;
+            const SDL_Scancode scancode = ScancodeOf(k);
+            return scancode > SDL_SCANCODE_UNKNOWN && scancode < count && state[scancode];
+        }
         return false;
     }
 

@@ -238,6 +238,24 @@ TEST_F(BallsTest, StopReleasesAndInitRebuildsTheSameFrames) {
     EXPECT_EQ(Fnv1a(RenderAt(7777), kPixels), before);
 }
 
+// The first build shows the frame between sprites (the loading screen stays
+// alive); a rebuild after the stop hook runs inside a frame and shows none.
+TEST_F(BallsTest, OnlyTheFirstBuildPresents) {
+    WriteCoordinateEnvironment();
+    static int presents = 0;
+    presents = 0;
+    sEffectContext context = EffectContext();
+    context.present = [](uint32_t*) { ++presents; };
+    SetEffectContext(context);
+    balls_.Init();
+    EXPECT_EQ(presents, 70);
+    balls_.Stop();
+    balls_.Init();
+    EXPECT_EQ(presents, 70);
+    context.present = nullptr;
+    SetEffectContext(context);
+}
+
 TEST_F(BallsTest, EnvironmentOfAnotherSizeIsFatal) {
     std::vector<uint32_t> small(128 * 256, 0x808080);
     std::string error;

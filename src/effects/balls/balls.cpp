@@ -209,10 +209,14 @@ void cBallsEffect::Init() {
     balls.sprites.reserve(kSpriteCount);
     for (int i = 0; i < kSpriteCount; ++i) {
         balls.sprites.push_back(BuildSprite(98 - i));
-        if (frame) PresentNow(frame);
+        // Shown only while the loading screen builds them: a rebuild after
+        // the stop hook happens in the middle of a frame, which must not be
+        // shown half drawn (and 70 times).
+        if (frame && !builtBefore_) PresentNow(frame);
     }
     balls.normals.assign(3 * kBandPixels, 0);
     balls.depth.assign(kBandPixels, 0);
+    builtBefore_ = true;
 }
 
 void cBallsEffect::Stop() { state_.reset(); }

@@ -14,7 +14,8 @@ extern const sEffectModule kBallsModule;
 
 // One run of the effect. Init loads the environment picture "eball.png"
 // (256 x 256) and builds the 70 sphere sprites, showing the context's frame
-// buffer between sprites so the window stays responsive. Render draws the
+// buffer between sprites so the window stays responsive (the first time
+// only: a rebuild after Stop, in the middle of a frame, shows nothing). Render draws the
 // band of `frame`; the first frame drawn in the run also blackens the rows
 // outside it, and that flag outlives Stop, which releases the sprites, the
 // environment picture and the buffers.
@@ -30,4 +31,5 @@ private:
     struct sState;
     std::unique_ptr<sState> state_;
     bool firstFrameDrawn_ = false;
+    bool builtBefore_ = false;  // a rebuild after Stop shows nothing
 };
