@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <strings.h>
 
 #include "base/services.h"
@@ -170,9 +171,15 @@ std::vector<uint8_t> ReadLibraryEntry(int index) {
     std::fclose(f);
     if (!readOk) FatalError("Library %s: can't read entry %s", libraryName, entryName);
 
-    std::vector<uint8_t> unpacked(entry.unpackedSize);
+    // The directory's size is only a claim: the stream is unpacked into
+    // memory that is not cleared first, so the system backs only the pages
+    // the decoder really writes, and a damaged entry claiming 2 GB costs no
+    // more than it produces before failing. What unpacked whole is copied
+    // into the result.
+    const size_t size = entry.unpackedSize;
+    std::unique_ptr<uint8_t[]> scratch(new uint8_t[size ? size : 1]);
     std::string error;
-    if (!Unpack(packed, unpacked, &error))
+    if (!Unpack(packed, std::span<uint8_t>(scratch.get(), size), &error))
         FatalError("Library %s: entry %s is corrupt: %s", libraryName, entryName, error.c_str());
-    return unpacked;
+    return std::vector<uint8_t>(scratch.get(), scratch.get() + size);
 }

@@ -2,6 +2,7 @@
 #include "resources/library.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstring>
 #include <random>
@@ -374,6 +375,22 @@ TEST_F(LibraryTest, CorruptEntryIsFatalNamingLibraryEntryAndReason) {
     ExpectFatal([] { ReadLibraryEntry(2); }, "entry short.txt is corrupt: stream ends before");
     ExpectFatal([] { ReadLibraryEntry(3); }, "entry huge.txt is too large");
     ExpectFatal([] { ReadLibraryEntry(7); }, "no entry number 7");
+}
+
+// A 150-byte library whose entry claims 0x7FFFFFFF unpacked bytes fails as
+// soon as its stream does, taking memory only for what was unpacked (the
+// claim is not cleared or copied first).
+TEST_F(LibraryTest, AClaimedSizeTakesNoMemoryOfItsOwn) {
+    std::vector<uint8_t> shortStream = StreamBuilder().Literals("hi").End().bytes();
+    dir_.Write("drift", RawLibrary({{"claim.bin", shortStream, 0x7FFFFFFFu}}));
+    OpenLibrary("drift", 0);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    ExpectFatal([] { ReadLibraryEntry(0); }, "entry claim.bin is corrupt: stream ends before");
+    getrusage(RUSAGE_SELF, &after);
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's own bookkeeping touches the claim's shadow
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024) << "kB of peak memory grew";
+#endif
 }
 
 }  // namespace
