@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
   libjpeg62-turbo-dev libpng-dev libsdl2-dev libmpg123-dev libmp3lame-dev
   libfreetype-dev fonts-dejavu-core
+  clang libclang-rt-14-dev
   imagemagick ffmpeg xvfb xdotool x11-utils xfonts-base evilwm
 )
 missing=()
