@@ -1,6 +1,7 @@
 // Writes the fuzz targets' seed corpora with the project's own writers:
 //   fuzz-seeds DIR   -> DIR/<target>/seed-N for every target in fuzz/
 // Run it again after a change to a file format; the seeds are checked in.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -41,8 +42,11 @@ void Unpack() {
     int n = 0;
     for (const std::string& t : texts) {
         Bytes packed = PackStream(Text(t));
-        Bytes seed{static_cast<uint8_t>(t.size() & 0xFF), static_cast<uint8_t>(t.size() >> 8)};
-        seed.insert(seed.end(), packed.begin(), packed.end());
+        // Two bytes of output size, then the stream.
+        Bytes seed(2 + packed.size());
+        seed[0] = static_cast<uint8_t>(t.size() & 0xFF);
+        seed[1] = static_cast<uint8_t>(t.size() >> 8);
+        std::copy(packed.begin(), packed.end(), seed.begin() + 2);
         Seed("unpack_fuzz", n++, seed);
     }
 }
