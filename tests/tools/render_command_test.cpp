@@ -142,7 +142,9 @@ TEST(DriftToolRender, FailuresWriteNoPicture) {
     for (const auto& c : cases) {
         sCommandResult r = RunTool(std::string("render ") + c.args + " --out shot.png");
         EXPECT_EQ(r.status, c.status) << c.args << ": " << Stderr();
-        if (c.message) EXPECT_EQ(Stderr().rfind(c.message, 0), 0u) << c.args << ": " << Stderr();
+        if (c.message) {
+            EXPECT_EQ(Stderr().rfind(c.message, 0), 0u) << c.args << ": " << Stderr();
+        }
         EXPECT_FALSE(std::filesystem::exists("shot.png")) << c.args;
     }
     // Without --out.
