@@ -88,8 +88,9 @@ TEST(Roto, WalkMatchesPlainFixedPoint) {
             draw(band.data(), texture.data(), layer, false);
             for (int r = 0; r < kBandHeight; ++r) {
                 for (int q = 0; q < kBandWidth; ++q) {
-                    const uint32_t x = static_cast<uint32_t>(std::floor(128 + (r - 100) * s)) & 255;
-                    const uint32_t y = static_cast<uint32_t>(std::floor(128 + (q - 159) * s)) & 255;
+                    // Through a signed integer: the coordinate may be negative.
+                    const uint32_t x = static_cast<uint32_t>(static_cast<int32_t>(std::floor(128 + (r - 100) * s))) & 255;
+                    const uint32_t y = static_cast<uint32_t>(static_cast<int32_t>(std::floor(128 + (q - 159) * s))) & 255;
                     ASSERT_EQ(band[r * kBandWidth + q], y << 8 | x) << "s " << s << " at " << q << ", " << r;
                 }
             }

@@ -13,6 +13,12 @@
 #include "resources/stream_builder.h"
 #include "test_util.h"
 
+#if defined(__has_feature)
+#define HDRIFT_CLANG_ASAN __has_feature(address_sanitizer)
+#else
+#define HDRIFT_CLANG_ASAN 0
+#endif
+
 namespace {
 
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
@@ -388,7 +394,7 @@ TEST_F(LibraryTest, AClaimedSizeTakesNoMemoryOfItsOwn) {
     getrusage(RUSAGE_SELF, &before);
     ExpectFatal([] { ReadLibraryEntry(0); }, "entry claim.bin is corrupt: stream ends before");
     getrusage(RUSAGE_SELF, &after);
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's own bookkeeping touches the claim's shadow
+#if !defined(__SANITIZE_ADDRESS__) && !HDRIFT_CLANG_ASAN  // the sanitizer's bookkeeping touches the claim's shadow
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024) << "kB of peak memory grew";
 #endif
 }

@@ -84,9 +84,15 @@ sCanvas Leaks() {
             c.At(x, y) = Grey(v);
         }
     cRandom random(77);
-    for (int i = 0; i < 60; ++i)
-        AddGlow(c, random.Unit() * c.w, random.Unit() * c.h, 1.0 + random.Unit() * 2.5,
-                Grey(60 + random.Below(150)));
+    for (int i = 0; i < 60; ++i) {
+        // One draw after another: the arguments of a call have no order of
+        // their own, and this is the order the show's pictures were made in.
+        const auto grey = Grey(60 + random.Below(150));
+        const double radius = 1.0 + random.Unit() * 2.5;
+        const double y = random.Unit() * c.h;
+        const double x = random.Unit() * c.w;
+        AddGlow(c, x, y, radius, grey);
+    }
     return c;
 }
 
