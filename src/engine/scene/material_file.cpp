@@ -65,12 +65,13 @@ void ReadMaterialFile(cMaterialList& materials, const char* baseName) {
             if (!block.material)
                 FatalError("material %s in %s : doesn't exist in scene: %s.ooz", value.CStr(), fileName.c_str(),
                            baseName);
-        } else if (key == "red") {
-            block.red = DecimalFloat(value);
-        } else if (key == "green") {
-            block.green = DecimalFloat(value);
-        } else if (key == "blue") {
-            block.blue = DecimalFloat(value);
+        } else if (key == "red" || key == "green" || key == "blue") {
+            const float component = DecimalFloat(value);
+            (key == "red" ? block.red : key == "green" ? block.green : block.blue) = component;
+            // Kept as written (the flat fills keep the low bits of what
+            // overflows a byte), but said in the log: 0..1 is what shows.
+            if (!(component >= 0.0f && component <= 1.0f))
+                Log("%s: colour %s %s is outside 0..1", fileName.c_str(), key.CStr(), value.CStr());
         } else if (key == "mapping") {
             if (int kind = KindOf(value, "tpel")) block.mapping = kind;
             if (value == "l" && block.material) block.material->flags |= kMaterialTwoSided;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/services.h"
 #include "engine/render/polygon_routines.h"
 #include "engine/render/textures.h"
 #include "engine/scene/material.h"
@@ -102,6 +103,18 @@ TEST_F(MaterialFile, BlocksSetRoutineColourAndFlags) {
     // An unknown mapping letter keeps the mapping given before.
     EXPECT_STREQ(dual->routine->fillName, "FillDualMultiply");
     EXPECT_EQ(dual->flags, 0);
+}
+
+// Colours outside 0..1 are kept as written and said in the log.
+TEST_F(MaterialFile, ColoursOutsideTheByteRangeAreLogged) {
+    Add();
+    ClearLog();
+    Read("material {\n name tex\n red 1\n green 1e10\n blue -2\n}\n");
+    EXPECT_EQ(tex->green, 1e10f);
+    EXPECT_EQ(tex->blue, -2.0f);
+    EXPECT_NE(LogText().find("scene.mtl: colour green 1e10 is outside 0..1"), std::string::npos) << LogText();
+    EXPECT_NE(LogText().find("scene.mtl: colour blue -2 is outside 0..1"), std::string::npos);
+    EXPECT_EQ(LogText().find("colour red"), std::string::npos);
 }
 
 TEST_F(MaterialFile, EnvironmentWithoutMappingNeedsNoMaps) {
