@@ -29,7 +29,6 @@ public:
         for (uint32_t& p : env) p = random() & 0x00FFFFFF;
         std::string error;
         WritePng("eball.png", env.data(), 256, 256, &error);
-        UseOwnEffectBuffers();
     }
     ~BallsFiles() {
         std::filesystem::current_path(previous_);

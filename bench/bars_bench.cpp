@@ -16,7 +16,6 @@ void BarsFiles(cBenchFiles& dir) {
     for (const char* name : {"bar1.jpg", "bar2.jpg", "bar3.jpg"}) dir.NoisePicture(name, 256, 256);
     dir.NoisePicture("barboven.jpg", 512, 92);
     dir.NoisePicture("baronder.jpg", 512, 92);
-    UseOwnEffectBuffers();
 }
 
 void BarsRenderFrame(benchmark::State& state, SimdPath path) {

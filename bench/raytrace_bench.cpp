@@ -15,7 +15,6 @@ void RaytraceFiles(cBenchFiles& dir) {
     dir.NoisePicture("textuur.jpg", 256, 256);
     dir.NoisePicture("rayboven.jpg", 512, 92);
     dir.NoisePicture("rayonder.jpg", 512, 92);
-    UseOwnEffectBuffers();
 }
 
 void RaytraceRenderFrame(benchmark::State& state, SimdPath path) {

@@ -9,8 +9,7 @@
 // (n <= 0 does nothing) and no pixel past the n-th is read or written.
 //
 // Each operation has a plain reference loop and SIMD variants that give
-// exactly the same bytes; the variant in use is picked once at start-up from
-// what the processor supports (see base/simd.h).
+// exactly the same bytes; the active SIMD path (base/simd.h) picks one.
 #pragma once
 
 #include <cstdint>

@@ -33,9 +33,6 @@ bool g_overlayReady = false;
 
 }  // namespace
 
-const sEffect& EffectFor(Var keyword) { return Table()[static_cast<int>(keyword)]; }
-const sEffect& OverlayEffect() { return Overlay(); }
-
 void InitEffect(Var keyword) {
     int i = static_cast<int>(keyword);
     if (g_ready[i]) return;

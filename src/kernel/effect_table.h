@@ -8,11 +8,6 @@
 #include "effects/effect.h"
 #include "kernel/timeline.h"
 
-// The effect bound to a switch keyword (an empty record for the others).
-const sEffect& EffectFor(Var keyword);
-// The overlay, drawn by the kernel for OVERLAYB and OVERLAYW.
-const sEffect& OverlayEffect();
-
 // The kernel drives effects through these, which keep each effect's state:
 // InitEffect runs the initialisation unless the effect is ready already;
 // RenderEffect first initialises an effect that is not ready (one whose

@@ -25,6 +25,8 @@ public:
     void ReleaseTexture(sTexture* texture) override;
     // The scene leaves the list and is no longer the current scene.
     void RemoveScene(cScene* scene) override;
+    // Makes the scene the current one and draws its render list.
+    void DrawScene(cScene& scene) override;
     cTexturesSoftware& Textures() { return *textures_; }
     // Draws the current scene's render list into the render target, from
     // the last (farthest) item to the first, with the target size set to

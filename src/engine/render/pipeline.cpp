@@ -350,13 +350,14 @@ void RenderCamera(cCamera& camera) {
     camera.UpdateView();
     cScene* scene = camera.scene;
     if (!scene) return;
-    // The scene knows its engine only through the scene-side interface. The
-    // software engine is the only one there is; checking the cast all the
-    // same makes a scene of any other engine be prepared but not drawn here.
-    auto* engine = dynamic_cast<cEngineSoftware*>(scene->renderer);
-    if (engine) engine->currentScene = scene;
     scene->camera = &camera;
     scene->Setup();
     BuildRenderList(*scene);
-    if (engine) engine->DrawRenderList();
+    // The scene knows its engine only through the scene-side interface.
+    if (scene->renderer) scene->renderer->DrawScene(*scene);
+}
+
+void cEngineSoftware::DrawScene(cScene& scene) {
+    currentScene = &scene;
+    DrawRenderList();
 }

@@ -41,29 +41,30 @@ void DrawSpriteTriangle(float x0, float y0, float u0, float v0, float x1, float 
     const uint32_t dv = static_cast<uint32_t>(ToFixed(gradient[1]));
     const uint32_t darken = (255u - (static_cast<uint32_t>(brightness) & 0xFFu)) * 0x01010101u;
     const int32_t width = g_targetWidth;
-    for (int32_t i = 0; i < rows; ++i) {
-        const sSpan& s = spans[i];
-        int32_t xStart = s.xStart >> 16;
-        int32_t xEnd = s.xEnd >> 16;
-        if (xEnd < 0 || xStart >= width) continue;
-        uint32_t u = static_cast<uint32_t>(s.u), w = static_cast<uint32_t>(s.v);
-        if (xStart < 0) {
-            // Unsigned products wrap like the per-pixel additions would.
-            u += static_cast<uint32_t>(-xStart) * du;
-            w += static_cast<uint32_t>(-xStart) * dv;
-            xStart = 0;
-        }
-        if (xEnd > width - 1) xEnd = width - 1;
-        uint32_t* row = target + static_cast<intptr_t>(firstRow + i) * width;
-        WithPixelOps([&](auto ops) {
-            using Ops = decltype(ops);
+    // The path is chosen once per triangle, not per row.
+    WithPixelOps([&](auto ops) {
+        using Ops = decltype(ops);
+        for (int32_t i = 0; i < rows; ++i) {
+            const sSpan& s = spans[i];
+            int32_t xStart = s.xStart >> 16;
+            int32_t xEnd = s.xEnd >> 16;
+            if (xEnd < 0 || xStart >= width) continue;
+            uint32_t u = static_cast<uint32_t>(s.u), w = static_cast<uint32_t>(s.v);
+            if (xStart < 0) {
+                // Unsigned products wrap like the per-pixel additions would.
+                u += static_cast<uint32_t>(-xStart) * du;
+                w += static_cast<uint32_t>(-xStart) * dv;
+                xStart = 0;
+            }
+            if (xEnd > width - 1) xEnd = width - 1;
+            uint32_t* row = target + static_cast<intptr_t>(firstRow + i) * width;
             for (int32_t x = xStart; x < xEnd; ++x) {
                 row[x] = Ops::Add(Ops::Sub(Texel(texture, u, w), darken), row[x]);
                 u += du;
                 w += dv;
             }
-        });
-    }
+        }
+    });
 }
 
 void DrawSprite(const uint32_t* texture, uint32_t* target, int32_t x, int32_t y, int32_t size, int32_t brightness) {

@@ -1,5 +1,6 @@
 // The engine as the scenes built for it see it: where their textures come
-// from and go back to, and the registration a scene ends when it goes. The
+// from and go back to, the registration a scene ends when it goes, and the
+// drawing of a prepared scene. The
 // software engine in engine/render implements it; a scene holds it as its
 // `renderer` and so never names the renderer's own types.
 #pragma once
@@ -22,4 +23,7 @@ public:
     // Forgets a scene that is going away: afterwards the engine keeps no
     // pointer to it.
     virtual void RemoveScene(cScene* scene) = 0;
+    // Draws the scene's render list, built by the renderer's passes for its
+    // camera, into the engine's render target.
+    virtual void DrawScene(cScene& scene) = 0;
 };
