@@ -9,13 +9,19 @@
 
 namespace {
 
-std::array<sEffect, kKeywordCount>& Table() {
-    static std::array<sEffect, kKeywordCount> table = [] {
-        std::array<sEffect, kKeywordCount> t{};
+// An effect and whether it is initialised.
+struct sSlot {
+    sEffect effect;
+    bool ready = false;
+};
+
+std::array<sSlot, kKeywordCount>& Table() {
+    static std::array<sSlot, kKeywordCount> table = [] {
+        std::array<sSlot, kKeywordCount> t{};
         for (const sEffectModule* m : EffectModules()) {
             const int i = KeywordIndex(m->keyword);
             if (i < 0) FatalError("Effect bound to an unknown keyword: %s", m->keyword);
-            t[i] = m->routines;
+            t[i].effect = m->routines;
         }
         return t;
     }();
@@ -23,61 +29,46 @@ std::array<sEffect, kKeywordCount>& Table() {
 }
 
 // The overlay is drawn by the kernel for OVERLAYB and OVERLAYW.
-sEffect& Overlay() {
-    static sEffect overlay = OverlayModule().routines;
+sSlot& Overlay() {
+    static sSlot overlay{OverlayModule().routines};
     return overlay;
 }
 
-std::array<bool, kKeywordCount> g_ready{};
-bool g_overlayReady = false;
+sSlot& SlotOf(Var keyword) { return Table()[static_cast<int>(keyword)]; }
+
+void Init(sSlot& slot) {
+    if (slot.ready) return;
+    if (slot.effect.init) slot.effect.init();
+    slot.ready = true;
+}
+
+void Render(sSlot& slot, uint32_t* frame) {
+    if (!slot.effect.render) return;
+    Init(slot);
+    slot.effect.render(frame);
+}
+
+sEffect Replace(sSlot& slot, const sEffect& effect) {
+    const sEffect previous = slot.effect;
+    slot = {effect, false};
+    return previous;
+}
 
 }  // namespace
 
-void InitEffect(Var keyword) {
-    int i = static_cast<int>(keyword);
-    if (g_ready[i]) return;
-    if (auto init = Table()[i].init) init();
-    g_ready[i] = true;
-}
-
-void RenderEffect(Var keyword, uint32_t* frame) {
-    const sEffect& e = Table()[static_cast<int>(keyword)];
-    if (!e.render) return;
-    InitEffect(keyword);
-    e.render(frame);
-}
+void InitEffect(Var keyword) { Init(SlotOf(keyword)); }
+void RenderEffect(Var keyword, uint32_t* frame) { Render(SlotOf(keyword), frame); }
 
 void StopEffect(Var keyword) {
-    int i = static_cast<int>(keyword);
-    if (auto stop = Table()[i].stop) {
-        stop();
-        g_ready[i] = false;
+    sSlot& slot = SlotOf(keyword);
+    if (slot.effect.stop) {
+        slot.effect.stop();
+        slot.ready = false;
     }
 }
 
-void InitOverlay() {
-    if (g_overlayReady) return;
-    if (auto init = Overlay().init) init();
-    g_overlayReady = true;
-}
+void InitOverlay() { Init(Overlay()); }
+void RenderOverlay(uint32_t* frame) { Render(Overlay(), frame); }
 
-void RenderOverlay(uint32_t* frame) {
-    if (!Overlay().render) return;
-    InitOverlay();
-    Overlay().render(frame);
-}
-
-sEffect ReplaceEffect(Var keyword, const sEffect& effect) {
-    int i = static_cast<int>(keyword);
-    sEffect previous = Table()[i];
-    Table()[i] = effect;
-    g_ready[i] = false;
-    return previous;
-}
-
-sEffect ReplaceOverlayEffect(const sEffect& effect) {
-    sEffect previous = Overlay();
-    Overlay() = effect;
-    g_overlayReady = false;
-    return previous;
-}
+sEffect ReplaceEffect(Var keyword, const sEffect& effect) { return Replace(SlotOf(keyword), effect); }
+sEffect ReplaceOverlayEffect(const sEffect& effect) { return Replace(Overlay(), effect); }
