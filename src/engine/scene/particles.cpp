@@ -43,34 +43,46 @@ void cParticleSystem::Update(float frame) {
     // Without particles, or without a positive interval, nothing is emitted
     // (and the loop below would never end for an interval of 0 or less).
     if (particles.empty() || !(interval > 0.0f)) return;
-    // After a long jump in time only the last N emissions survive in the
-    // ring; skip the ones that would be overwritten before this update ends
-    // instead of emitting each of them.
-    double pending = (static_cast<double>(frame) - nextEmission) / interval;
-    double n = static_cast<double>(particles.size());
-    if (pending > n + 2.0) {
-        double skip = std::floor(pending) - n - 1.0;
-        nextEmission = static_cast<float>(nextEmission + skip * interval);
-        nextSlot = static_cast<uint32_t>((nextSlot + static_cast<uint64_t>(std::fmod(skip, n))) % particles.size());
+    // Every due emission draws its three random numbers and takes the next
+    // slot, so a jump in time leaves the generator, the ring and the next
+    // emission exactly where stepping frame by frame would. Only the last N
+    // can survive in the ring, so the earlier ones just draw and move on.
+    // The emission times advance by repeated float additions, as frame by
+    // frame; where the interval no longer changes the float the run ends.
+    uint64_t due = 0;
+    for (float next = nextEmission; next < frame;) {
+        ++due;
+        const float advanced = next + interval;
+        if (advanced == next) break;
+        next = advanced;
     }
-    while (nextEmission < frame) {
-        Spawn();
-        float advanced = nextEmission + interval;
-        if (advanced == nextEmission) break;  // too small a step to count in floats
-        nextEmission = advanced;
+    const uint64_t count = particles.size();
+    for (uint64_t i = 0; i < due; ++i) {
+        if (due - i > count) {
+            DrawVelocity();
+            nextSlot = (nextSlot + 1) % static_cast<uint32_t>(count);
+        } else {
+            Spawn();
+        }
+        nextEmission += interval;
     }
 }
 
-void cParticleSystem::Spawn() {
+cVector cParticleSystem::DrawVelocity() {
     float k[3];
     for (float& r : k) {
         // Scaled by 1/32767 as a double, then mapped to [-1, 1].
         double scaled = RandomInt() * 3.051850947599719e-05;
         r = static_cast<float>(2.0 * scaled - 1.0);
     }
+    return cVector(k[0] * info.speed.x, k[1] * info.speed.y, k[2] * info.speed.z);
+}
+
+void cParticleSystem::Spawn() {
+    const cVector velocity = DrawVelocity();
     sParticle& p = particles[nextSlot];
     p.start = emitter->position;
-    p.velocity = cVector(k[0] * info.speed.x, k[1] * info.speed.y, k[2] * info.speed.z);
+    p.velocity = velocity;
     p.birth = time;
     p.alive = 1;
     nextSlot = (nextSlot + 1) % static_cast<uint32_t>(particles.size());

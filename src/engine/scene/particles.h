@@ -45,7 +45,8 @@ public:
     cParticleSystem(cSceneObject* emitter, const sParticleInfo& info);
     ~cParticleSystem();
 
-    // Emits one particle per emission interval up to `frame`.
+    // Emits one particle per emission interval up to `frame`; after a jump
+    // in time every due emission still draws its random numbers.
     void Update(float frame);
     // Moves and fades every live particle and transforms its light; a
     // particle whose brightness runs out dies (after this last transform).
@@ -66,6 +67,8 @@ public:
 
 private:
     void Spawn();
+    // Three random numbers, each mapped to [-1, 1] and scaled by the speed.
+    cVector DrawVelocity();
 };
 
 // Builds a particle system for the node, replacing any it had.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/scene/light.h"
 #include "engine/scene/particle_file.h"
@@ -212,7 +213,7 @@ TEST_F(Lights, ParticleSystemsEmitMoveAndFade) {
     EXPECT_EQ(first.alive, 0);  // faded out, transformed once more
     EXPECT_EQ(first.light->brightness, 0.0f);
 
-    // A jump far ahead keeps the ring full without emitting every step.
+    // A jump far ahead keeps the ring full.
     scene.Animate(1e5f);
     alive = 0;
     for (const sParticle& p : ps.particles) alive += p.alive;
@@ -220,6 +221,46 @@ TEST_F(Lights, ParticleSystemsEmitMoveAndFade) {
     EXPECT_EQ(ps.nextEmission, 1e5f);
     // Where the interval no longer changes a float the update still ends.
     scene.Animate(1e9f);
+}
+
+// A jump in scene time (an effect switched off and on, a scene sent to
+// another frame) must leave the ring, the next emission and the shared
+// generator where stepping there frame by frame leaves them: later users of
+// the generator would otherwise draw other numbers.
+TEST_F(Lights, AJumpEmitsLikeSteppingFrameByFrame) {
+    auto* emitter = Add<cHelper>("fountain");
+    sParticleInfo info;
+    info.density = 2.0f;
+    info.life = 4.0f;  // a ring of 8
+    info.speed = cVector(1, 2, 3);
+    struct sOutcome {
+        std::vector<cVector> velocities;
+        uint32_t nextSlot;
+        float nextEmission;
+        int32_t nextRandom;
+    };
+    auto run = [&](const std::vector<float>& frames) {
+        AttachParticleSystem(emitter, info);
+        SeedRandom(1);
+        for (float f : frames) scene.Animate(f);
+        const cParticleSystem& ps = *emitter->particles;
+        sOutcome o{{}, ps.nextSlot, ps.nextEmission, RandomInt()};
+        for (const sParticle& p : ps.particles) o.velocities.push_back(p.velocity);
+        return o;
+    };
+    std::vector<float> stepped;
+    for (int f = 1; f <= 123; ++f) stepped.push_back(static_cast<float>(f) + 0.25f);
+    const sOutcome jumped = run({1.25f, 123.25f});
+    const sOutcome steps = run(stepped);
+    EXPECT_EQ(jumped.nextSlot, steps.nextSlot);
+    EXPECT_EQ(jumped.nextEmission, steps.nextEmission);
+    EXPECT_EQ(jumped.nextRandom, steps.nextRandom);
+    ASSERT_EQ(jumped.velocities.size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(jumped.velocities[i].x, steps.velocities[i].x) << i;
+        EXPECT_EQ(jumped.velocities[i].y, steps.velocities[i].y) << i;
+        EXPECT_EQ(jumped.velocities[i].z, steps.velocities[i].z) << i;
+    }
 }
 
 TEST_F(Lights, ParticleFile) {
