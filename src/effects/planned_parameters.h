@@ -13,28 +13,12 @@ inline float rotX = 0.0f, rotY = 0.0f, rotZ = 1.0f, drie = 0.0f, ms = 0.0f, line
 inline float logo = 0.0f;  // also written by the effect
 inline float speed = 1.0f;
 }  // namespace title
-namespace knot {
-inline float black = 0.0f;
-}  // namespace knot
-namespace column {
-inline float camera = 0.0f, frame = 0.0f, speed = 1.0f;
-}  // namespace column
 namespace blobtorus {
 inline float xSpeed = 1.0f, ySpeed = 1.0f, zSpeed = 1.0f, speed = 1.0f;
 }  // namespace blobtorus
-namespace circle {
-inline float speed = 1.0f;
-inline float reset = 0.0f;  // also written by the effect
-}  // namespace circle
-namespace pijlen {
-inline float speed = 1.0f;
-}  // namespace pijlen
 namespace credits {
 inline float number = 0.0f;  // also written by the effect
 }  // namespace credits
-namespace cameras {
-inline float left = 0.0f, right = 0.0f, midden = 0.0f;
-}  // namespace cameras
 namespace ball {
 inline float xSpeed = 1.0f, ySpeed = 1.0f, zSpeed = 0.3f, wireframe = 1.0f;
 }  // namespace ball
@@ -45,8 +29,5 @@ namespace kwallen {
 inline float camera = 2.0f;
 inline float reset = 0.0f, start = 0.0f;  // also written by the effect
 }  // namespace kwallen
-namespace wall {
-inline float steps = 50.0f;
-}  // namespace wall
 
 std::span<const sParameter> PlannedParameters();

@@ -25,7 +25,7 @@ constexpr sLoadStep InitStep(Var v) { return {sLoadStep::Effect, 0, v}; }
 
 constexpr sLoadStep kLoadSequence[] = {
     BarStep(0),           {sLoadStep::Overlay, 0, Var::BLANK}, InitStep(Var::NET5),     BarStep(1),
-    InitStep(Var::CIRCLE), BarStep(2),           InitStep(Var::MOVIE),  InitStep(Var::BALLS),
+    InitStep(Var::CIRCLE), InitStep(Var::PIJLEN), BarStep(2),           InitStep(Var::MOVIE),  InitStep(Var::BALLS),
     InitStep(Var::BALL),   BarStep(3),           InitStep(Var::TUNNEL), BarStep(4),
     InitStep(Var::VIERKANT), InitStep(Var::TOROID), BarStep(5),         InitStep(Var::STARLOVE),
     BarStep(6),            InitStep(Var::ZOOMER), InitStep(Var::BILLBOARD), BarStep(7),

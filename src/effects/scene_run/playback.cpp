@@ -1,0 +1,28 @@
+#include "effects/scene_run/playback.h"
+
+#include "base/frame.h"
+#include "base/services.h"
+
+void cScenePlayback::Init() {
+    auto scene = std::make_unique<cSceneRun>(base_);
+    camera_ = scene->Camera("camera01", kFrameWidth, kFrameHeight);
+    scene_ = std::move(scene);
+}
+
+void cScenePlayback::Render(uint32_t* frame) {
+    if (!scene_) return;
+    const uint32_t now = Milliseconds();
+    if (!firstFrameDone_) {
+        firstFrameDone_ = true;
+        tLast_ = now;
+    }
+    if (reset_ && *reset_ == 1.0f) {
+        position_ = 0.0f;
+        *reset_ = 0.0f;
+        tLast_ = now;
+    }
+    const double frameMs = 1000.0 / scene_->FramesPerSecond();
+    position_ = static_cast<float>(position_ + static_cast<uint32_t>(now - tLast_) / frameMs * *speed_);
+    tLast_ = now;
+    scene_->AnimateAndDraw(camera_, position_, frame);
+}

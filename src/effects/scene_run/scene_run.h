@@ -1,0 +1,59 @@
+// One scene loaded for one effect: built on the show's engine, registered
+// with it and loaded (scene, material and particle file) by base name. The
+// scene effects look their cameras and meshes up through it, advance it and
+// draw it through a camera into a buffer. Destroying the run destroys the
+// scene (and so returns its textures to the engine).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class cCamera;
+class c3dObject;
+class cScene;
+struct sMaterial;
+
+class cSceneRun {
+public:
+    // Loads `base` + ".ooz" with its material and particle files into a new
+    // scene on the show's engine. Every failure is fatal and names the file.
+    explicit cSceneRun(const char* base);
+    ~cSceneRun();
+    cSceneRun(const cSceneRun&) = delete;
+    cSceneRun& operator=(const cSceneRun&) = delete;
+
+    // The named camera with its viewport set; a missing node or one that is
+    // not a camera is fatal.
+    cCamera* Camera(const char* name, uint32_t width, uint32_t height) const;
+    // The named camera as it is; fatal as above.
+    cCamera* FindCamera(const char* name) const;
+    // The named mesh node; a missing node or one that is not a mesh is fatal.
+    c3dObject* Mesh(const char* name) const;
+    // The named material; fatal when the scene has none of that name.
+    sMaterial* Material(const char* name) const;
+
+    // Scene frames since `t0` at the scene's frame rate:
+    // (now - t0) / (1000.0 / frames per second), the clock difference taken
+    // modulo 2^32 as the millisecond clock wraps.
+    float ElapsedFrames(uint32_t now, uint32_t t0) const;
+    uint16_t FramesPerSecond() const;
+
+    // Makes `camera` the scene's active camera and advances the scene to
+    // `frame`.
+    void Animate(cCamera* camera, float frame);
+    // Draws the scene, as last animated, through its active camera into
+    // `target` (rows as wide as the camera's viewport).
+    void Draw(uint32_t* target);
+    // Both in one: the common frame of a scene effect.
+    void AnimateAndDraw(cCamera* camera, float frame, uint32_t* target) {
+        Animate(camera, frame);
+        Draw(target);
+    }
+
+    cScene& Scene() const { return *scene_; }
+
+private:
+    std::string file_;  // base + ".ooz", for messages
+    std::unique_ptr<cScene> scene_;
+};
