@@ -2,12 +2,21 @@
 
 #include "art/kernel_pictures.h"
 #include "content/balls.h"
+#include "content/circle.h"
+#include "content/column.h"
 #include "content/bars.h"
+#include "content/billboard.h"
+#include "content/cameras.h"
+#include "content/knot.h"
 #include "content/net5.h"
 #include "content/overlay.h"
+#include "content/pijlen.h"
 #include "content/raytrace.h"
 #include "content/roto.h"
+#include "content/starlove.h"
+#include "content/toroid.h"
 #include "content/tunnel.h"
+#include "content/wall.h"
 #include "content/zoomer.h"
 #include "resources/jpeg_writer.h"
 
@@ -32,6 +41,15 @@ const std::vector<sContentPart>& ContentParts() {
         {"net5", Net5Files},
         {"raytrace", RaytraceFiles},
         {"bars", BarsFiles},
+        {"toroid", ToroidFiles},
+        {"knot", KnotFiles},
+        {"wall", WallFiles},
+        {"circle", CircleFiles},
+        {"pijlen", PijlenFiles},
+        {"billboard", BillboardFiles},
+        {"column", ColumnFiles},
+        {"starlove", StarloveFiles},
+        {"cameras", CamerasFiles},
     };
     return parts;
 }
