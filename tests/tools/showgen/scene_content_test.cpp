@@ -1,0 +1,184 @@
+// The generator's 3D scenes read back through the program's own loader and
+// drawn through the cameras the effects use, and their cues: the names the
+// effects look up are there, every camera has a target and sees something
+// over the whole frame range, the geometry the effects rewrite has the
+// shape they assume, and the cues keep to known keywords inside their span.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content/billboard.h"
+#include "content/cameras.h"
+#include "content/circle.h"
+#include "content/column.h"
+#include "content/knot.h"
+#include "content/pijlen.h"
+#include "content/starlove.h"
+#include "content/toroid.h"
+#include "content/wall.h"
+#include "engine/render/engine.h"
+#include "engine/render/pipeline.h"
+#include "engine/render/textures.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/material.h"
+#include "engine/scene/mesh.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_loader.h"
+#include "kernel/timeline.h"
+#include "test_util.h"
+
+namespace {
+
+using FilesFn = std::vector<sPackEntry> (*)();
+using CueFn = void (*)(const sSongLayout&, double, double, std::vector<sCue>&);
+
+struct sView {
+    const char* camera;
+    uint32_t width, height;
+};
+
+struct sSceneCase {
+    const char* base;
+    FilesFn files;
+    CueFn cues;
+    const char* keyword;
+    std::vector<sView> views;
+    const char* mesh;  // a node the effect rewrites, or null
+};
+
+const std::vector<sSceneCase>& Cases() {
+    static const std::vector<sSceneCase> cases = {
+        {"toroid", ToroidFiles, ToroidCues, "toroid", {{"camera01", 512, 384}}, "bla"},
+        {"knot", KnotFiles, KnotCues, "knot", {{"camera01", 512, 384}}, "bla"},
+        {"billboard", BillboardFiles, BillboardCues, "billboard", {{"camera01", 512, 384}}, nullptr},
+        {"column", ColumnFiles, ColumnCues, "column", {{"camera01", 512, 384}}, nullptr},
+        {"starlove", StarloveFiles, StarloveCues, "starlove", {{"camera01", 512, 384}}, nullptr},
+        {"3camera",
+         CamerasFiles,
+         CamerasCues,
+         "cameras",
+         {{"camera02", 256, 200}, {"camera01", 128, 200}, {"camera03", 128, 200}},
+         nullptr},
+        {"Circle", CircleFiles, CircleCues, "circle", {{"camera01", 512, 384}}, nullptr},
+        {"Pijlen", PijlenFiles, PijlenCues, "pijlen", {{"camera01", 512, 384}}, nullptr},
+        {"Wall", WallFiles, WallCues, "wall", {{"camera01", 512, 384}}, "wall"},
+    };
+    return cases;
+}
+
+// Every scene's files in one folder, as the library holds them together.
+class SceneContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const sSceneCase& c : Cases())
+            for (const sPackEntry& f : c.files()) dir.Write(f.name, f.data);
+        SetLoaderMaterialNumber(0);
+    }
+    TempDir dir;
+    cEngineSoftware engine{512, 384, "."};
+};
+
+c3dObject* MeshNode(cScene& scene, const char* name) {
+    cSceneObject* node = scene.FindNode(name);
+    return node && node->kind == kNodeMesh ? static_cast<c3dObject*>(node) : nullptr;
+}
+
+}  // namespace
+
+TEST_F(SceneContent, LoadsAndEveryCameraSeesItsSceneThroughTheFrameRange) {
+    for (const sSceneCase& c : Cases()) {
+        cScene scene(&engine);
+        Load(scene, c.base, true);
+        EXPECT_GT(scene.framesPerSecond, 5) << c.base;
+        if (c.mesh) EXPECT_NE(MeshNode(scene, c.mesh), nullptr) << c.base << ": " << c.mesh;
+        for (const sView& v : c.views) {
+            cSceneObject* node = scene.FindNode(v.camera);
+            ASSERT_TRUE(node && node->kind == kNodeCamera) << c.base << ": " << v.camera;
+            auto* camera = static_cast<cCamera*>(node);
+            ASSERT_NE(camera->target, nullptr) << c.base << ": " << v.camera;
+            camera->SetViewport(v.width, v.height);
+            // Two seconds in, a moment late in the show, and near the range's
+            // end: at least a fiftieth of the view is drawn each time.
+            for (float frame : {60.0f, 2500.0f, float(scene.lastFrame) - 100.0f}) {
+                std::vector<uint32_t> target(size_t{v.width} * v.height, 0);
+                engine.renderTarget = target.data();
+                scene.camera = camera;
+                scene.Animate(frame);
+                RenderCamera(*camera);
+                const auto drawn = std::count_if(target.begin(), target.end(), [](uint32_t p) { return p != 0; });
+                EXPECT_GT(drawn * 50, static_cast<long>(target.size())) << c.base << ": " << v.camera << " at " << frame;
+            }
+        }
+    }
+}
+
+TEST_F(SceneContent, RewrittenMeshesHaveTheShapeTheirEffectsAssume) {
+    cScene wall(&engine);
+    Load(wall, "Wall", true);
+    c3dObject* grid = MeshNode(wall, "wall");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->vertexCount, 36);
+    EXPECT_EQ(grid->faceCount, 50);
+    // Row-major: x grows along a row, z from row to row.
+    for (int k = 0; k < 6; ++k)
+        for (int m = 1; m < 6; ++m) {
+            EXPECT_GT(grid->vertices[k * 6 + m].x, grid->vertices[k * 6 + m - 1].x);
+            EXPECT_EQ(grid->vertices[k * 6 + m].z, grid->vertices[k * 6].z);
+        }
+    sMaterial* material = wall.materials.FindByName("wall");
+    ASSERT_TRUE(material && material->texture);
+    EXPECT_NE(material->texture->name.Str().find("walltext.jpg"), std::string::npos);
+    for (const sPoly& face : grid->faces) EXPECT_EQ(face.material, material);
+
+    cScene knot(&engine);
+    Load(knot, "knot", true);
+    c3dObject* tube = MeshNode(knot, "bla");
+    ASSERT_NE(tube, nullptr);
+    // Shared vertices (one normal each), per-corner coordinates in 0..1.
+    EXPECT_LE(tube->vertexCount * 2, tube->faceCount);
+    float uMax = 0, vMax = 0;
+    for (const sPoly& face : tube->faces)
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_GE(face.corners[i].u, 0.0f);
+            EXPECT_LE(face.corners[i].u, 1.0f);
+            EXPECT_GE(face.corners[i].v, 0.0f);
+            EXPECT_LE(face.corners[i].v, 1.0f);
+            uMax = std::max(uMax, face.corners[i].u);
+            vMax = std::max(vMax, face.corners[i].v);
+        }
+    EXPECT_EQ(uMax, 1.0f);
+    EXPECT_EQ(vMax, 1.0f);
+}
+
+TEST(SceneContentCues, SwitchOnAndOffWithKnownKeywordsInsideTheSpan) {
+    const sSongLayout song{124.0, 4, {{"intro", 0, 8}, {"drop", 8, 16}, {"outro", 24, 8}}};
+    cTimeline timeline;
+    timeline.RegisterVariables();
+    // Parameters the effects act on only at exactly 1.
+    const std::vector<std::string> exact = {"knotblack", "camerasleft", "camerasright", "camerasmidden", "circlereset"};
+    for (const sSceneCase& c : Cases())
+        for (double from : {8.0, 9.5}) {
+            const double to = from + 13;
+            std::vector<sCue> cues;
+            c.cues(song, from, to, cues);
+            const uint32_t fromMs = song.BarToMs(from), toMs = song.BarToMs(to);
+            float last = -1;
+            bool on = false;
+            for (const sCue& cue : cues) {
+                EXPECT_GE(timeline.FindVariable(String(cue.keyword.c_str())), 0) << c.base << ": " << cue.keyword;
+                EXPECT_GE(cue.ms, fromMs) << c.base << ": " << cue.keyword;
+                EXPECT_LE(cue.ms, toMs) << c.base << ": " << cue.keyword;
+                if (std::find(exact.begin(), exact.end(), cue.keyword) != exact.end())
+                    EXPECT_TRUE(cue.value == 0.0f || cue.value == 1.0f) << c.base << ": " << cue.keyword;
+                if (cue.keyword.find("speed") != std::string::npos) EXPECT_GT(cue.value, 0.0f) << c.base;
+                if (cue.keyword == c.keyword) {
+                    on = on || (cue.ms == fromMs && cue.value == 1.0f);
+                    last = cue.value;
+                }
+            }
+            EXPECT_TRUE(on) << c.base;
+            EXPECT_EQ(last, 0.0f) << c.base;
+        }
+}
