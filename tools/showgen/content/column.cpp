@@ -14,7 +14,7 @@ constexpr uint16_t kLoop = 1800;
 constexpr uint16_t kLastFrame = kLoop * 10;
 constexpr float kShaftTop = 640.0f, kShaftRadius = 42.0f;
 
-enum eColumnMaterial : uint16_t { kStone, kCream, kTerracotta, kNavy, kGold, kFloorLight, kFloorDark };
+enum eColumnMaterial : uint16_t { kStone, kCream, kTerracotta, kNavy, kGold, kFloor };
 
 sMeshOut Shaft() {
     sMeshOut m = NewMesh("shaft", kStone);
@@ -46,16 +46,20 @@ sMeshOut Stair(bool navy) {
     return m;
 }
 
+// The floor is textured rather than shaded: the camera skims it at low
+// angles, where the flat shading (which follows the face's slant to the
+// view) would turn it black against the pale sky.
 sMeshOut Floor() {
-    sMeshOut light = NewMesh("floor", kFloorLight);
-    for (int z = -6; z < 6; ++z)
-        for (int x = -6; x < 6; ++x) {
-            if (x * x + z * z > 30) continue;
-            const Vec3 a{x * 70.0f, 0, z * 70.0f}, b{x * 70.0f + 70, 0, z * 70.0f}, c{x * 70.0f + 70, 0, z * 70.0f + 70},
-                       d{x * 70.0f, 0, z * 70.0f + 70};
-            AddQuad(light, a, b, c, d, {0, 1, 0}, uint16_t(((x + z) & 1) ? 1 : 0));
+    sMeshOut m = NewMesh("floor", kFloor);
+    for (int z = -3; z < 3; ++z)
+        for (int x = -3; x < 3; ++x) {
+            const double cx = x + 0.5, cz = z + 0.5;
+            if (cx * cx + cz * cz > 8) continue;
+            const float s = 140;
+            AddQuad(m, {x * s, 0, z * s}, {x * s + s, 0, z * s}, {x * s + s, 0, z * s + s}, {x * s, 0, z * s + s},
+                    {0, 1, 0});
         }
-    return light;
+    return m;
 }
 
 // A hoop at `height` tilted by `tilt`, turning about the column.
@@ -113,6 +117,22 @@ sCanvas MakeColumnStone() {
     return c;
 }
 
+sCanvas MakeColumnFloor() {
+    // Two by two tiles, cream and deep teal, with thin dark joints and a
+    // little grain; each floor quad shows the four.
+    sCanvas c(256, 256);
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            const bool light = ((x / 128) + (y / 128)) % 2 == 0;
+            uint32_t colour = light ? Rgb(242, 236, 222) : Rgb(62, 132, 140);
+            colour = Scale(colour, 0.93 + 0.1 * TileFbm(x / 16.0, y / 16.0, 16, 3, 4));
+            const int ex = x % 128, ey = y % 128;
+            if (ex < 2 || ey < 2 || ex > 125 || ey > 125) colour = Rgb(40, 60, 70);
+            c.At(x, y) = colour;
+        }
+    return c;
+}
+
 std::vector<sPackEntry> ColumnFiles() {
     cSceneWriter w;
     w.Scene("column", 0, kLastFrame);
@@ -121,8 +141,7 @@ std::vector<sPackEntry> ColumnFiles() {
     w.Material(SceneMaterial("terracotta", kTerracotta));
     w.Material(SceneMaterial("navy", kNavy));
     w.Material(SceneMaterial("gold", kGold));
-    w.Material(SceneMaterial("floorlight", kFloorLight, 0));
-    w.Material(SceneMaterial("floordark", kFloorLight, 1));
+    w.Material(SceneMaterial("floor", kFloor, 0, "colfloor"));
     w.Mesh(Floor());
     w.Mesh(Plinth());
     w.Mesh(Shaft());
@@ -145,9 +164,9 @@ std::vector<sPackEntry> ColumnFiles() {
                       {"terracotta", "", "f", "", Vec3{0.86f, 0.44f, 0.28f}},
                       {"navy", "", "f", "", Vec3{0.12f, 0.18f, 0.4f}},
                       {"gold", "", "f", "", Vec3{0.98f, 0.76f, 0.3f}},
-                      {"floorlight", "", "f", "", Vec3{0.95f, 0.93f, 0.88f}},
-                      {"floordark", "", "f", "", Vec3{0.3f, 0.56f, 0.6f}}});
+                      {"floor", "p", "", "", {}}});
     files.push_back({"colstone.jpg", TextureJpeg(MakeColumnStone())});
+    files.push_back({"colfloor.jpg", TextureJpeg(MakeColumnFloor())});
     return files;
 }
 

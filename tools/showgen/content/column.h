@@ -1,5 +1,5 @@
 // The column flight's scene "column" (with "column.mtl", "column.ini") and
-// its stone "colstone.jpg", and its cues. The effect also loads "knot.png",
+// its pictures "colstone.jpg" and "colfloor.jpg", and its cues. The effect also loads "knot.png",
 // which the knot's part packs.
 #pragma once
 
@@ -14,8 +14,8 @@
 // tiled floor, under a flat capital; a spiral stair of terracotta and navy
 // slabs winds round it to the top, and three tilted hoops (navy, gold,
 // navy) turn slowly round it at three heights. All of it is flat shaded
-// except the textured shaft, in colours chosen to stand on the pale teal
-// the effect clears to. "camera01" flies one 1800-frame loop, repeated to
+// except the textured shaft and floor, in colours chosen to stand on the
+// pale teal the effect clears to. "camera01" flies one 1800-frame loop, repeated to
 // frame 18000 (the effect plays the scene 5 frames a second slower than
 // its 30, so a loop lasts 72 s at COLUMNSPEED 1). Moments of the loop, for
 // COLUMNFRAME (each repeats every 1800 frames):
@@ -29,6 +29,7 @@ extern const int kColumnMoments[6];
 std::vector<sPackEntry> ColumnFiles();
 
 sCanvas MakeColumnStone();
+sCanvas MakeColumnFloor();
 
 // COLUMN on at fromBar and off at toBar at COLUMNSPEED 1. Every four-bar
 // phrase after the first cuts to the next moment of the flight through
