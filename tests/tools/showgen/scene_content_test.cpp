@@ -92,7 +92,9 @@ TEST_F(SceneContent, LoadsAndEveryCameraSeesItsSceneThroughTheFrameRange) {
         cScene scene(&engine);
         Load(scene, c.base, true);
         EXPECT_GT(scene.framesPerSecond, 5) << c.base;
-        if (c.mesh) EXPECT_NE(MeshNode(scene, c.mesh), nullptr) << c.base << ": " << c.mesh;
+        if (c.mesh) {
+            EXPECT_NE(MeshNode(scene, c.mesh), nullptr) << c.base << ": " << c.mesh;
+        }
         for (const sView& v : c.views) {
             cSceneObject* node = scene.FindNode(v.camera);
             ASSERT_TRUE(node && node->kind == kNodeCamera) << c.base << ": " << v.camera;
@@ -170,9 +172,12 @@ TEST(SceneContentCues, SwitchOnAndOffWithKnownKeywordsInsideTheSpan) {
                 EXPECT_GE(timeline.FindVariable(String(cue.keyword.c_str())), 0) << c.base << ": " << cue.keyword;
                 EXPECT_GE(cue.ms, fromMs) << c.base << ": " << cue.keyword;
                 EXPECT_LE(cue.ms, toMs) << c.base << ": " << cue.keyword;
-                if (std::find(exact.begin(), exact.end(), cue.keyword) != exact.end())
+                if (std::find(exact.begin(), exact.end(), cue.keyword) != exact.end()) {
                     EXPECT_TRUE(cue.value == 0.0f || cue.value == 1.0f) << c.base << ": " << cue.keyword;
-                if (cue.keyword.find("speed") != std::string::npos) EXPECT_GT(cue.value, 0.0f) << c.base;
+                }
+                if (cue.keyword.find("speed") != std::string::npos) {
+                    EXPECT_GT(cue.value, 0.0f) << c.base;
+                }
                 if (cue.keyword == c.keyword) {
                     on = on || (cue.ms == fromMs && cue.value == 1.0f);
                     last = cue.value;
