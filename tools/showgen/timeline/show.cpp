@@ -4,12 +4,21 @@
 
 #include "content/balls.h"
 #include "content/bars.h"
+#include "content/billboard.h"
+#include "content/cameras.h"
+#include "content/circle.h"
+#include "content/column.h"
 #include "content/dotwall.h"
+#include "content/knot.h"
 #include "content/net5.h"
 #include "content/overlay.h"
+#include "content/pijlen.h"
 #include "content/raytrace.h"
 #include "content/roto.h"
+#include "content/starlove.h"
+#include "content/toroid.h"
 #include "content/tunnel.h"
+#include "content/wall.h"
 #include "content/zoomer.h"
 
 namespace {
@@ -28,7 +37,9 @@ struct sScene {
 // The show's plan against the soundtrack's sections: intro 0-16, build
 // 16-24, drop 24-40, breakdown 40-56, build 56-64, drop 64-88, outro 88-108.
 // The still picture holds bars 16-18 (it also loads the effects kept back
-// until then); the overlays run above other scenes.
+// until then). The breakdown gets the calm scenes, the second drop the
+// dense ones; the wall needs the frame left alone (its trails are the
+// earlier frames), so it runs without clearing.
 const sScene kScenes[] = {
     {0, 8, Net5Cues, false},
     {8, 16, DotwallCues, true},
@@ -36,15 +47,23 @@ const sScene kScenes[] = {
     {24, 32, TunnelCues, true},
     {32, 40, ZoomerCues, true},
     {40, 48, RaytraceCues, true},
-    {48, 56, BallsCues, true},
+    {48, 52, StarloveCues, false},
+    {52, 56, BillboardCues, false},
     {56, 64, BarsCues, true},
-    {64, 72, TunnelCues, true},
-    {72, 80, RotoCues, true},
-    {80, 88, ZoomerCues, true},
-    {88, 100, RaytraceCues, true},
+    {64, 72, KnotCues, false},
+    {72, 80, CamerasCues, true},
+    {80, 88, BallsCues, true},
+    {88, 96, ColumnCues, false},
+    {96, 100, WallCues, false},
     {100, 108, Net5Cues, false},
 };
-const sScene kOverlays[] = {
+// Drawn over the scene below them; they leave the clearing to it. The
+// torus darkens the tunnel, the ring of diamonds opens over the zoom
+// tunnel, the arrows fly across the bars.
+const sScene kLayers[] = {
+    {28, 32, ToroidCues, false},
+    {36, 40, CircleCues, false},
+    {60, 64, PijlenCues, false},
     {8, 16, OverlayCues, false},
     {24, 40, OverlayCues, false},
     {64, 88, OverlayCues, false},
@@ -74,7 +93,7 @@ std::vector<sCue> ShowCues(const sSongLayout& song) {
         sheet.At(s.fromBar, "blank", s.blank ? 1.0f : 0.0f);
         s.cues(song, s.fromBar, s.toBar, cues);
     }
-    for (const sScene& s : kOverlays) s.cues(song, s.fromBar, s.toBar, cues);
+    for (const sScene& s : kLayers) s.cues(song, s.fromBar, s.toBar, cues);
 
     // After the first section the still picture comes up with a flash of
     // white; it also loads the effects kept back until then. Two bars later
