@@ -48,14 +48,7 @@ sMeshOut Stand() {
 
 sMeshOut Floor() {
     sMeshOut m = NewMesh("floor", kTileLight);
-    for (int z = -7; z < 7; ++z)
-        for (int x = -7; x < 7; ++x) {
-            const double cx = x + 0.5, cz = z + 0.5;
-            if (cx * cx + cz * cz > 40) continue;
-            const float s = 60;
-            AddQuad(m, {x * s, 0, z * s}, {x * s + s, 0, z * s}, {x * s + s, 0, z * s + s}, {x * s, 0, z * s + s},
-                    {0, 1, 0}, uint16_t(((x + z) & 1) ? 1 : 0));
-        }
+    AddRoundFloor(m, 7, 60, 40, true);
     return m;
 }
 

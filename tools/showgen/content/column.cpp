@@ -51,14 +51,7 @@ sMeshOut Stair(bool navy) {
 // view) would turn it black against the pale sky.
 sMeshOut Floor() {
     sMeshOut m = NewMesh("floor", kFloor);
-    for (int z = -3; z < 3; ++z)
-        for (int x = -3; x < 3; ++x) {
-            const double cx = x + 0.5, cz = z + 0.5;
-            if (cx * cx + cz * cz > 8) continue;
-            const float s = 140;
-            AddQuad(m, {x * s, 0, z * s}, {x * s + s, 0, z * s}, {x * s + s, 0, z * s + s}, {x * s, 0, z * s + s},
-                    {0, 1, 0});
-        }
+    AddRoundFloor(m, 3, 140, 8, false);
     return m;
 }
 

@@ -80,6 +80,17 @@ void AddQuad(sMeshOut& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward, uint16_t
     AddTriangle(m, {va, vc, vd}, {t[0], t[2], t[3]}, outward, sub);
 }
 
+void AddRoundFloor(sMeshOut& m, int half, float tile, double radiusSquared, bool checker) {
+    for (int z = -half; z < half; ++z)
+        for (int x = -half; x < half; ++x) {
+            const double cx = x + 0.5, cz = z + 0.5;
+            if (cx * cx + cz * cz > radiusSquared) continue;
+            const float x0 = x * tile, z0 = z * tile;
+            AddQuad(m, {x0, 0, z0}, {x0 + tile, 0, z0}, {x0 + tile, 0, z0 + tile}, {x0, 0, z0 + tile}, {0, 1, 0},
+                    checker && ((x + z) & 1) ? 1 : 0);
+        }
+}
+
 void AddBox(sMeshOut& m, Vec3 lo, Vec3 hi, uint16_t sub) {
     for (int axis = 0; axis < 3; ++axis)
         for (int side = 0; side < 2; ++side) {

@@ -72,6 +72,11 @@ void AddCylinder(sMeshOut& m, float radius, float y0, float y1, int sides, uint1
 void AddTorus(sMeshOut& m, float ring, float tube, int segments, int sides, uint16_t sub = 0);
 void AddSphere(sMeshOut& m, float radius, int slices, int stacks, uint16_t sub = 0);
 void AddDiamond(sMeshOut& m, float radius, float height, uint16_t sub = 0);
+// A round floor on y = 0 of square tiles of side `tile`, facing up: the
+// cells of a grid of 2 x `half` tiles a side whose centres lie within
+// sqrt(radiusSquared) tiles of the origin; with `checker` the tiles
+// alternate between sub-materials 0 and 1.
+void AddRoundFloor(sMeshOut& m, int half, float tile, double radiusSquared, bool checker);
 
 // Every vertex from `first` on rotated by `angle` about `axis` (through the
 // origin) and then moved by `offset`.
