@@ -11,12 +11,9 @@ void cBillboardEffect::Init() {
 void cBillboardEffect::Render(uint32_t* frame) {
     if (!scene_) return;
     const uint32_t now = Milliseconds();
-    if (!firstFrameDone_) {
-        firstFrameDone_ = true;
-        t0_ = now;
-    }
+    start_.Take(now);
     FillBuffer(frame, 0xFFFFFF, kFramePixels);
-    scene_->AnimateAndDraw(camera_, scene_->ElapsedFrames(now, t0_), frame);
+    scene_->AnimateAndDraw(camera_, scene_->ElapsedFrames(now, start_.t0), frame);
 }
 
 const sEffectModule kBillboardModule{"BILLBOARD", ShowRunRoutines<cBillboardEffect>(), {}};

@@ -21,6 +21,5 @@ public:
 private:
     std::unique_ptr<cSceneRun> scene_;
     cCamera* camera_ = nullptr;
-    uint32_t t0_ = 0;
-    bool firstFrameDone_ = false;
+    sRunStart start_;
 };

@@ -36,12 +36,8 @@ void cCamerasEffect::DrawPanel(uint32_t* frame, sPanel& panel, float x) {
 void cCamerasEffect::Render(uint32_t* frame) {
     if (!scene_) return;
     const uint32_t now = Milliseconds();
-    if (!firstFrameDone_) {
-        firstFrameDone_ = true;
-        t0_ = now;
-        FillBuffer(frame, 0xFFFFFF, kFramePixels);
-    }
-    const float x = scene_->ElapsedFrames(now, t0_);
+    if (start_.Take(now)) FillBuffer(frame, 0xFFFFFF, kFramePixels);
+    const float x = scene_->ElapsedFrames(now, start_.t0);
     for (sPanel& p : panels_) DrawPanel(frame, p, x);
 }
 

@@ -54,6 +54,5 @@ private:
         {"camera01", "zijluik1.jpg", 128, 0, &cameras::left, nullptr, {}},
         {"camera03", "zijluik2.jpg", 128, 384, &cameras::right, nullptr, {}},
     };
-    uint32_t t0_ = 0;
-    bool firstFrameDone_ = false;
+    sRunStart start_;
 };

@@ -18,8 +18,7 @@ void cColumnEffect::Init() {
 void cColumnEffect::Render(uint32_t* frame) {
     if (!scene_) return;
     const uint32_t now = Milliseconds();
-    if (!firstFrameDone_) {
-        firstFrameDone_ = true;
+    if (start_.Take(now)) {
         tLast_ = now;
         FillBuffer(frame, 0xFFFFFF, kFramePixels);
         FillBuffer(frame, 0, kFramePixels);

@@ -39,6 +39,6 @@ private:
     std::vector<uint32_t> unused_;
     float position_ = 0.0f;
     float lastFrameSeen_ = 0.0f;
+    sRunStart start_;
     uint32_t tLast_ = 0;
-    bool firstFrameDone_ = false;
 };

@@ -40,11 +40,7 @@ void cKnotEffect::Init() {
 void cKnotEffect::Render(uint32_t* frame) {
     if (!scene_) return;
     const uint32_t now = Milliseconds();
-    if (!firstFrameDone_) {
-        firstFrameDone_ = true;
-        t0_ = now;
-        FillBuffer(frame, 0, kFramePixels);
-    }
+    if (start_.Take(now)) FillBuffer(frame, 0, kFramePixels);
     const bool black = knot::black == 1.0f;
     uint32_t* work = EffectContext().work;
     if (black) {
@@ -57,7 +53,7 @@ void cKnotEffect::Render(uint32_t* frame) {
     const float sx = t * (black ? 0.1f : 0.01f);
     const float sy = t * (black ? 0.25f : 0.025f);
     DisplaceKnot(*mesh_, rest_, heights_, sx, sy);
-    scene_->AnimateAndDraw(camera_, scene_->ElapsedFrames(now, t0_), black ? work : frame);
+    scene_->AnimateAndDraw(camera_, scene_->ElapsedFrames(now, start_.t0), black ? work : frame);
     if (black) SubBuffer(frame, work, kFramePixels);
 }
 

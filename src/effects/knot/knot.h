@@ -44,6 +44,5 @@ private:
     c3dObject* mesh_ = nullptr;
     std::vector<sVertex> rest_;
     std::vector<uint32_t> heights_;
-    uint32_t t0_ = 0;
-    bool firstFrameDone_ = false;
+    sRunStart start_;
 };

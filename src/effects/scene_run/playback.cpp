@@ -12,10 +12,7 @@ void cScenePlayback::Init() {
 void cScenePlayback::Render(uint32_t* frame) {
     if (!scene_) return;
     const uint32_t now = Milliseconds();
-    if (!firstFrameDone_) {
-        firstFrameDone_ = true;
-        tLast_ = now;
-    }
+    if (start_.Take(now)) tLast_ = now;
     if (reset_ && *reset_ == 1.0f) {
         position_ = 0.0f;
         *reset_ = 0.0f;

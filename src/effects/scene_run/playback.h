@@ -25,6 +25,6 @@ private:
     std::unique_ptr<cSceneRun> scene_;
     cCamera* camera_ = nullptr;
     float position_ = 0.0f;
+    sRunStart start_;
     uint32_t tLast_ = 0;
-    bool firstFrameDone_ = false;
 };

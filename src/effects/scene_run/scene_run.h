@@ -14,6 +14,21 @@ class c3dObject;
 class cScene;
 struct sMaterial;
 
+// The moment a run of an effect starts: taken on its first drawn frame and
+// never again. It outlives the effect's Stop, so a later switch-on goes on
+// with the first run's clock.
+struct sRunStart {
+    uint32_t t0 = 0;
+    bool taken = false;
+    // True on the first call only; that call records `now` as t0.
+    bool Take(uint32_t now) {
+        if (taken) return false;
+        taken = true;
+        t0 = now;
+        return true;
+    }
+};
+
 class cSceneRun {
 public:
     // Loads `base` + ".ooz" with its material and particle files into a new

@@ -29,12 +29,9 @@ void cStarloveEffect::Init() {
 void cStarloveEffect::Render(uint32_t* frame) {
     if (!scene_) return;
     const uint32_t now = Milliseconds();
-    if (!firstFrameDone_) {
-        firstFrameDone_ = true;
-        t0_ = now;
-    }
+    start_.Take(now);
     CopyBuffer(frame, back_.data(), kFramePixels);
-    scene_->AnimateAndDraw(camera_, scene_->ElapsedFrames(now, t0_), frame);
+    scene_->AnimateAndDraw(camera_, scene_->ElapsedFrames(now, start_.t0), frame);
     StarloveTop(frame, strip_.data(), now);
 }
 

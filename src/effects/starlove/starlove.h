@@ -31,6 +31,5 @@ private:
     std::unique_ptr<cSceneRun> scene_;
     cCamera* camera_ = nullptr;
     std::vector<uint32_t> back_, strip_;
-    uint32_t t0_ = 0;
-    bool firstFrameDone_ = false;
+    sRunStart start_;
 };

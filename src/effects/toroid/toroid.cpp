@@ -86,10 +86,7 @@ void cToroidEffect::Init() {
 void cToroidEffect::Render(uint32_t* frame) {
     if (!scene_) return;
     const uint32_t now = Milliseconds();
-    if (!firstFrameDone_) {
-        firstFrameDone_ = true;
-        t0_ = now;
-    }
+    start_.Take(now);
     uint32_t* work = EffectContext().work;
     FillBuffer(work, 0, kFramePixels);
     const double seconds = now * 0.001;
@@ -97,7 +94,7 @@ void cToroidEffect::Render(uint32_t* frame) {
     const float nTube = static_cast<float>(std::cos(seconds) + 0.3);
     // The normals stay those of the round torus built at init.
     SupertoroidPositions(*mesh_, 50.0f, 25.0f, nRing, nTube);
-    scene_->AnimateAndDraw(camera_, scene_->ElapsedFrames(now, t0_), work);
+    scene_->AnimateAndDraw(camera_, scene_->ElapsedFrames(now, start_.t0), work);
     SubBuffer(frame, work, kFramePixels);
 }
 

@@ -36,6 +36,5 @@ private:
     std::unique_ptr<cSceneRun> scene_;
     cCamera* camera_ = nullptr;
     c3dObject* mesh_ = nullptr;
-    uint32_t t0_ = 0;
-    bool firstFrameDone_ = false;
+    sRunStart start_;
 };

@@ -46,8 +46,7 @@ void cWallEffect::Init() {
 void cWallEffect::Render(uint32_t* frame) {
     if (!scene_) return;
     const uint32_t now = Milliseconds();
-    if (!firstFrameDone_) {
-        firstFrameDone_ = true;
+    if (start_.Take(now)) {
         tLast_ = now;
         FillBuffer(frame, 0, kFramePixels);
     }

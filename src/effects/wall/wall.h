@@ -45,6 +45,6 @@ private:
     uint32_t* texture_ = nullptr;  // the material's texels, 256 x 256
     std::vector<uint32_t> first_, second_;
     float position_ = 0.0f;
+    sRunStart start_;
     uint32_t tLast_ = 0;
-    bool firstFrameDone_ = false;
 };
