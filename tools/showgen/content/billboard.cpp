@@ -124,9 +124,13 @@ sCanvas MakeBillboardPoster(int index) {
                 c.At(x, y) = AddSat(c.At(x, y), Scale(Mix(Rgb(20, 160, 150), Rgb(120, 50, 170), n), band * band * n));
             }
         cRandom random(5);
-        for (int i = 0; i < 120; ++i)
-            AddGlow(c, random.Unit() * c.w, random.Unit() * c.h, 1.2 + 2 * random.Unit() * random.Unit(),
-                    Rgb(210, 220, 255));
+        for (int i = 0; i < 120; ++i) {
+            // Drawn one by one: the order of a call's arguments is up to the
+            // compiler, and the stars must not move with it.
+            const double x = random.Unit() * c.w, y = random.Unit() * c.h;
+            const double size = 1.2 + 2 * random.Unit() * random.Unit();
+            AddGlow(c, x, y, size, Rgb(210, 220, 255));
+        }
         GlowText(c, 60, c.w / 2, 146, "HALCYON DRIFT", Rgb(40, 190, 230), Rgb(245, 250, 255));
         DrawTextCentred(c, kFontSans, 26, c.w / 2, 200, "a real-time show", Rgb(250, 200, 110));
     } else if (index == 1) {
