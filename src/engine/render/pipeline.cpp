@@ -165,11 +165,11 @@ void TransformMesh(c3dObject& mesh, const cCamera& camera) {
     mesh.viewTranslation = view * (mesh.position - camera.position);
 
     for (uint16_t i = 0; i < mesh.vertexCount; ++i) mesh.transformed[i].transformed = 0;
-    for (sPoly& face : mesh.faces) {
+    mesh.ForEachFace([&](sPoly& face) {
         // Every face gets its camera normal, drawn or not; one pass over
         // the (large) face records serves both.
         face.cameraNormal = mesh.viewNormalMatrix * face.normal;
-        if (!DrawableFace(face)) continue;
+        if (!DrawableFace(face)) return;
         for (int c = 0; c < 3; ++c) {
             sCorner& corner = face.corners[c];
             sVertex& t = *corner.transformed;
@@ -189,7 +189,7 @@ void TransformMesh(c3dObject& mesh, const cCamera& camera) {
             Project(camera, t);
         }
         face.material->faces.Announce();
-    }
+    });
 
     for (uint16_t i = 0; i < mesh.vertexCount; ++i) {
         const sVertex& s = mesh.vertices[i];
@@ -208,8 +208,8 @@ void CollectMesh(c3dObject& mesh) {
     if (!scene || !scene->camera) return;
     const cCamera& camera = *scene->camera;
     float maxDepth = scene->maxDepth;
-    for (sPoly& face : mesh.faces) {
-        if (!DrawableFace(face)) continue;
+    mesh.ForEachFace([&](sPoly& face) {
+        if (!DrawableFace(face)) return;
         sMaterial& material = *face.material;
         const sVertex& v0 = *face.corners[0].transformed;
         const sVertex& v1 = *face.corners[1].transformed;
@@ -217,13 +217,13 @@ void CollectMesh(c3dObject& mesh) {
 
         if (!(material.flags & kNoBackFaceTest)) {
             int near = (v0.z < kBackFaceDepth) + (v1.z < kBackFaceDepth) + (v2.z < kBackFaceDepth);
-            if (near == 3) continue;
+            if (near == 3) return;
             // Partly near faces pass whatever their winding: their projection
             // is not to be trusted. A zero area is dropped.
             if (near == 0) {
                 float area = (v0.screenX - v2.screenX) * (v1.screenY - v2.screenY) -
                              (v0.screenY - v2.screenY) * (v1.screenX - v2.screenX);
-                if (!(area < 0.0f)) continue;
+                if (!(area < 0.0f)) return;
             }
         }
 
@@ -269,7 +269,7 @@ void CollectMesh(c3dObject& mesh) {
             key = DepthKey(sum);
         }
         material.faces.Append(key, &face, &mesh);
-    }
+    });
     scene->maxDepth = maxDepth;
 }
 

@@ -152,8 +152,8 @@ void cLight::LightMeshes() {
         // The transformed flag doubles as the lit mark, so each shared
         // vertex is lit once.
         for (uint16_t i = 0; i < mesh->vertexCount; ++i) mesh->transformed[i].transformed = 0;
-        for (sPoly& face : mesh->faces) {
-            if (!face.visible) continue;
+        mesh->ForEachFace([&](sPoly& face) {
+            if (!face.visible) return;
             for (int c = 0; c < 3; ++c) {
                 sVertex* v = face.corners[c].transformed;
                 if (!v || v->transformed) continue;
@@ -171,6 +171,6 @@ void cLight::LightMeshes() {
                     v->b += f * blue;
                 }
             }
-        }
+        });
     });
 }

@@ -1,7 +1,9 @@
 // Mesh building and normals.
 #include "engine/scene/mesh.h"
 
+#include <algorithm>
 #include <bit>
+#include <span>
 
 #include "base/services.h"
 
@@ -70,7 +72,7 @@ void c3dObject::LinkFaces() {
 }
 
 void c3dObject::CopyTextureCoords() {
-    for (sPoly& face : faces)
+    ForEachFace([](sPoly& face) {
         for (int c = 0; c < 3; ++c) {
             sCorner& corner = face.corners[c];
             if (corner.source) {
@@ -78,15 +80,17 @@ void c3dObject::CopyTextureCoords() {
                 corner.v = corner.source->v;
             }
         }
+    });
 }
 
 void c3dObject::ComputeNormals() {
-    for (sVertex& v : vertices) {
+    const std::span<sVertex> live(vertices.data(), std::min<size_t>(vertexCount, vertices.size()));
+    for (sVertex& v : live) {
         v.nx = v.ny = v.nz = 0.0f;
         v.faceCount = 0.0f;
     }
-    for (sPoly& face : faces) {
-        if (!face.visible || face.cornerCount < 3 || !face.corners[0].source) continue;
+    ForEachFace([](sPoly& face) {
+        if (!face.visible || face.cornerCount < 3 || !face.corners[0].source) return;
         sVertex* p0 = face.corners[0].source;
         sVertex* p1 = face.corners[1].source;
         sVertex* p2 = face.corners[2].source;
@@ -106,8 +110,8 @@ void c3dObject::ComputeNormals() {
             v->nz += face.normal.z;
             v->faceCount += 1.0f;
         }
-    }
-    for (sVertex& v : vertices) {
+    });
+    for (sVertex& v : live) {
         // A vertex of no visible face is never drawn; it keeps a zero normal
         // rather than 0 / 0.
         if (v.faceCount == 0.0f) continue;

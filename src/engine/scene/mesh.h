@@ -89,6 +89,15 @@ public:
     // Unit face normals (lengths by the exponent-halving square root) and
     // their plain average at each vertex. Visible faces only.
     void ComputeNormals();
+    // Calls fn(face) for the faces the mesh has now: along the list from
+    // the first face, at most faceCount of them. A builder that makes fewer
+    // faces than the array holds (and cuts the list after the last) is
+    // walked only as far as it wrote; stale faces behind are never seen.
+    template <typename Fn>
+    void ForEachFace(Fn&& fn) {
+        sPoly* face = faces.empty() ? nullptr : &faces[0];
+        for (uint32_t n = 0; face && n < faceCount; ++n, face = face->next) fn(*face);
+    }
 
     uint8_t meshFlags = 0;
     std::vector<sVertex> vertices;     // source

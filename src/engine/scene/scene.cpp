@@ -82,10 +82,10 @@ void cScene::ApplyVisibility(float frame) {
     uint32_t j = index(b);
     hierarchy.ForEach([&](sHierarchyEntry& e) {
         if (e.object->kind != kNodeMesh) return;
-        for (sPoly& face : static_cast<c3dObject*>(e.object)->faces) {
+        static_cast<c3dObject*>(e.object)->ForEachFace([&](sPoly& face) {
             bool always = face.material && (face.material->flags & kMaterialAlwaysDrawn);
             face.visible = always || vis.Bit(i, face.globalNumber) || vis.Bit(j, face.globalNumber);
-        }
+        });
     });
 }
 

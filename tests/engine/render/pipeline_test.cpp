@@ -226,3 +226,42 @@ TEST(RenderListSort, RadixSortIsAStableSortByKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// A builder that makes fewer faces than the mesh's array holds (and cuts
+// the list after the last one) must leave the stale faces behind unseen:
+// not drawn, not in the normals, not in the texture copy.
+TEST_F(Pipeline, OnlyTheFacesTheMeshHasNowAreWalked) {
+    sMaterial* m = Flat("white", 1, 1, 1);
+    c3dObject* mesh = AddTriangles("made", {Facing(-2, 1, 5, 1), Facing(1, 1, 5, 1), Facing(-2, -1, 5, 1)}, m);
+    Render();
+    EXPECT_EQ(scene.renderList.size(), 3u);
+    EXPECT_NE(frame.At(410, 100), 0u);
+
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "count and cut list" : "count only");
+        mesh->faceCount = 1;
+        if (cut) mesh->faces[0].next = nullptr;
+        mesh->vertices[3].u = 0.75f;
+        mesh->faces[1].corners[0].u = 0.25f;
+        mesh->faces[1].normal = cVector(9, 9, 9);
+        mesh->CopyTextureCoords();
+        mesh->ComputeNormals();
+        EXPECT_EQ(mesh->faces[1].corners[0].u, 0.25f);
+        EXPECT_EQ(mesh->faces[1].normal.x, 9.0f);
+        std::fill(frame.Target(), frame.Target() + 512 * 384, 0u);
+        Render();
+        ASSERT_EQ(scene.renderList.size(), 1u);
+        EXPECT_EQ(scene.renderList[0].face, &mesh->faces[0]);
+        EXPECT_NE(frame.At(40, 100), 0u);   // the first triangle
+        EXPECT_EQ(frame.At(410, 100), 0u);  // where the second was
+    }
+    // A list cut shorter than the count ends the walk too.
+    mesh->faceCount = 3;
+    mesh->faces[0].next = nullptr;
+    Render();
+    EXPECT_EQ(scene.renderList.size(), 1u);
+}
+
+}  // namespace
