@@ -4,6 +4,9 @@
 #include "effects/balls/balls.h"
 #include "effects/bars/bars.h"
 #include "effects/billboard/billboard.h"
+#include "effects/blobball/blobball.h"
+#include "effects/blobmesh/blobmesh.h"
+#include "effects/blobtorus/blobtorus.h"
 #include "effects/cameras/cameras.h"
 #include "effects/circle/circle.h"
 #include "effects/column/column.h"
@@ -26,7 +29,7 @@ std::span<const sEffectModule* const> EffectModules() {
         &kNet5Module, &kDotwallModule, &kRaytraceModule, &kBarsModule,
         &kToroidModule, &kKnotModule,   &kBillboardModule, &kColumnModule,
         &kStarloveModule, &kCamerasModule, &kCircleModule, &kPijlenModule,
-        &kWallModule,
+        &kWallModule,     &kBlobmeshModule, &kBlobtorusModule, &kBlobballModule,
     };
     return modules;
 }

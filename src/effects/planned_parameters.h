@@ -13,9 +13,6 @@ inline float rotX = 0.0f, rotY = 0.0f, rotZ = 1.0f, drie = 0.0f, ms = 0.0f, line
 inline float logo = 0.0f;  // also written by the effect
 inline float speed = 1.0f;
 }  // namespace title
-namespace blobtorus {
-inline float xSpeed = 1.0f, ySpeed = 1.0f, zSpeed = 1.0f, speed = 1.0f;
-}  // namespace blobtorus
 namespace credits {
 inline float number = 0.0f;  // also written by the effect
 }  // namespace credits

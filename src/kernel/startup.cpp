@@ -29,7 +29,7 @@ constexpr sLoadStep kLoadSequence[] = {
     InitStep(Var::BALL),   BarStep(3),           InitStep(Var::TUNNEL), BarStep(4),
     InitStep(Var::VIERKANT), InitStep(Var::TOROID), BarStep(5),         InitStep(Var::STARLOVE),
     BarStep(6),            InitStep(Var::ZOOMER), InitStep(Var::BILLBOARD), BarStep(7),
-    InitStep(Var::BLOBMESH), BarStep(8),         InitStep(Var::BARS),   BarStep(9),
+    InitStep(Var::BLOBMESH), InitStep(Var::BLOBBALL), BarStep(8),         InitStep(Var::BARS),   BarStep(9),
     InitStep(Var::TITLE),  InitStep(Var::COLUMN), InitStep(Var::DOTWALL), BarStep(10),
 };
 
