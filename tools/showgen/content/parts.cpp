@@ -1,13 +1,18 @@
 #include "content/parts.h"
 
 #include "art/kernel_pictures.h"
+#include "content/ball.h"
 #include "content/balls.h"
 #include "content/circle.h"
 #include "content/column.h"
 #include "content/bars.h"
 #include "content/billboard.h"
+#include "content/blobball.h"
+#include "content/blobmesh.h"
+#include "content/blobtorus.h"
 #include "content/cameras.h"
 #include "content/knot.h"
+#include "content/kwallen.h"
 #include "content/net5.h"
 #include "content/overlay.h"
 #include "content/pijlen.h"
@@ -50,6 +55,11 @@ const std::vector<sContentPart>& ContentParts() {
         {"column", ColumnFiles},
         {"starlove", StarloveFiles},
         {"cameras", CamerasFiles},
+        {"blobmesh", BlobmeshFiles},
+        {"blobtorus", BlobtorusFiles},
+        {"blobball", BlobballFiles},
+        {"kwallen", KwallenFiles},
+        {"ball", BallFiles},
     };
     return parts;
 }
