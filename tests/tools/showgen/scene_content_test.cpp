@@ -6,20 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "content/ball.h"
 #include "content/billboard.h"
+#include "content/blobball.h"
+#include "content/blobmesh.h"
+#include "content/blobtorus.h"
 #include "content/cameras.h"
 #include "content/circle.h"
 #include "content/column.h"
 #include "content/knot.h"
+#include "content/kwallen.h"
 #include "content/pijlen.h"
 #include "content/starlove.h"
 #include "content/toroid.h"
 #include "content/wall.h"
 #include "engine/render/engine.h"
 #include "engine/render/pipeline.h"
+#include "engine/render/polygon_routines.h"
 #include "engine/render/textures.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/material.h"
@@ -27,6 +34,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_loader.h"
 #include "kernel/timeline.h"
+#include "resources/picture.h"
 #include "test_util.h"
 
 namespace {
@@ -64,6 +72,15 @@ const std::vector<sSceneCase>& Cases() {
         {"Circle", CircleFiles, CircleCues, "circle", {{"camera01", 512, 384}}, nullptr},
         {"Pijlen", PijlenFiles, PijlenCues, "pijlen", {{"camera01", 512, 384}}, nullptr},
         {"Wall", WallFiles, WallCues, "wall", {{"camera01", 512, 384}}, "wall"},
+        {"torus", BlobtorusFiles, BlobtorusCues, "blobtorus", {{"camera01", 512, 384}}, "GeoSphere01"},
+        {"blobball", BlobballFiles, BlobballCues, "blobball", {{"camera01", 512, 200}}, "GeoSphere01"},
+        {"kwallen",
+         KwallenFiles,
+         KwallenCues,
+         "kwallen",
+         {{"Camera01", 512, 200}, {"camera02", 512, 200}, {"camera03", 512, 200}},
+         "box01"},
+        {"ball", BallFiles, BallCues, "ball", {{"camera01", 512, 384}}, "GeoSphere01"},
     };
     return cases;
 }
@@ -154,13 +171,88 @@ TEST_F(SceneContent, RewrittenMeshesHaveTheShapeTheirEffectsAssume) {
     EXPECT_EQ(vMax, 1.0f);
 }
 
+TEST_F(SceneContent, MetalClothAndBallMeshesCarryTheMaterialsTheirEffectsDrawWith) {
+    // The metaball nodes keep only their material: environment-mapped.
+    for (const char* base : {"torus", "blobball"}) {
+        cScene scene(&engine);
+        Load(scene, base, true);
+        c3dObject* blob = MeshNode(scene, "GeoSphere01");
+        ASSERT_NE(blob, nullptr) << base;
+        ASSERT_GT(blob->faceCount, 0) << base;
+        const sMaterial* material = blob->faces.front().material;
+        ASSERT_NE(material, nullptr) << base;
+        EXPECT_EQ(material->routine, RoutineFor(0, 5, 0)) << base;
+        EXPECT_NE(material->texture, nullptr) << base;
+    }
+
+    cScene kwallen(&engine);
+    Load(kwallen, "kwallen", true);
+    // The effect picks the first background by the exact name "Camera01".
+    EXPECT_EQ(kwallen.FindNode("camera01")->name, "Camera01");
+    EXPECT_NE(kwallen.FindNode("camera02")->name, "Camera01");
+    c3dObject* cloth = MeshNode(kwallen, "box01");
+    ASSERT_NE(cloth, nullptr);
+    EXPECT_EQ(cloth->vertexCount, 400);
+    EXPECT_EQ(cloth->faceCount, 722);
+    const sMaterial* jelly = cloth->faces.front().material;
+    ASSERT_TRUE(jelly && jelly->texture);
+    EXPECT_EQ(jelly->routine, RoutineFor(2, 0, 2));
+
+    cScene ball(&engine);
+    Load(ball, "ball", true);
+    c3dObject* solid = MeshNode(ball, "GeoSphere01");
+    c3dObject* cage = MeshNode(ball, "GeoSphere02");
+    ASSERT_TRUE(solid && cage);
+    // The cage is rewritten from the solid's vertices by index.
+    ASSERT_EQ(solid->vertexCount, cage->vertexCount);
+    for (int i = 0; i < solid->vertexCount; ++i) {
+        const sVertex &a = solid->vertices[i], &b = cage->vertices[i];
+        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z) << i;
+        EXPECT_NEAR(std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z), 70.0f, 0.01f) << i;
+    }
+    const sMaterial* wire = ball.materials.FindByName("wire");
+    ASSERT_NE(wire, nullptr);
+    EXPECT_EQ(wire->routine, RoutineFor(0, 0, 0));
+    for (const sPoly& face : cage->faces) EXPECT_EQ(face.material, wire);
+    const sMaterial* lapis = solid->faces.front().material;
+    ASSERT_TRUE(lapis && lapis->texture);
+    EXPECT_NE(lapis->routine, nullptr);
+    EXPECT_NE(lapis, wire);
+}
+
+TEST(SceneContentPictures, ContourWeightsAndFrameFitTheBand) {
+    TempDir dir;
+    for (const sPackEntry& f : BlobmeshFiles()) dir.Write(f.name, f.data);
+    const sPicture grid = LoadPicture("grid.pcx");
+    ASSERT_EQ(grid.bits, 8);
+    ASSERT_EQ(grid.width * grid.height, 1040);
+    EXPECT_EQ(grid.width, 52);
+    // Weights over 0.6 (index 153) are inside whatever the charges do: a
+    // few fixed shapes, most of the band left to them.
+    const auto inside = std::count_if(grid.indexed.begin(), grid.indexed.begin() + 1040, [](uint8_t i) { return i >= 153; });
+    EXPECT_GT(inside, 10);
+    EXPECT_LT(inside, 1040 / 5);
+    const sPicture overlay = LoadPicture("bloboverlay.png");
+    ASSERT_EQ(overlay.width, 512);
+    ASSERT_EQ(overlay.height, 384);
+    // Transparent wherever a contour can be drawn: band rows 10..190 (frame
+    // rows 102..282), columns from 5, lines being two pixels wide.
+    for (int y = 102; y <= 282; ++y)
+        for (int x = 5; x < 507; ++x) ASSERT_EQ(overlay.pixels[size_t(y) * 512 + x], 0x0000FFu) << x << ", " << y;
+    EXPECT_NE(overlay.pixels[10 * 512 + 10], 0x0000FFu);
+    EXPECT_NE(overlay.pixels[370 * 512 + 10], 0x0000FFu);
+}
+
 TEST(SceneContentCues, SwitchOnAndOffWithKnownKeywordsInsideTheSpan) {
     const sSongLayout song{124.0, 4, {{"intro", 0, 8}, {"drop", 8, 16}, {"outro", 24, 8}}};
     cTimeline timeline;
     timeline.RegisterVariables();
     // Parameters the effects act on only at exactly 1.
-    const std::vector<std::string> exact = {"knotblack", "camerasleft", "camerasright", "camerasmidden", "circlereset"};
-    for (const sSceneCase& c : Cases())
+    const std::vector<std::string> exact = {"knotblack", "camerasleft", "camerasright", "camerasmidden", "circlereset",
+                                            "ballwireframe", "kwallenreset"};
+    std::vector<sSceneCase> cases = Cases();
+    cases.push_back({"blobmesh", nullptr, BlobmeshCues, "blobmesh", {}, nullptr});
+    for (const sSceneCase& c : cases)
         for (double from : {8.0, 9.5}) {
             const double to = from + 13;
             std::vector<sCue> cues;
@@ -174,6 +266,9 @@ TEST(SceneContentCues, SwitchOnAndOffWithKnownKeywordsInsideTheSpan) {
                 EXPECT_LE(cue.ms, toMs) << c.base << ": " << cue.keyword;
                 if (std::find(exact.begin(), exact.end(), cue.keyword) != exact.end()) {
                     EXPECT_TRUE(cue.value == 0.0f || cue.value == 1.0f) << c.base << ": " << cue.keyword;
+                }
+                if (cue.keyword == "kwallencamera") {
+                    EXPECT_TRUE(cue.value == 0.0f || cue.value == 1.0f || cue.value == 2.0f) << cue.value;
                 }
                 if (cue.keyword.find("speed") != std::string::npos) {
                     EXPECT_GT(cue.value, 0.0f) << c.base;
