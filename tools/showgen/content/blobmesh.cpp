@@ -26,9 +26,11 @@ double Weight(double x, double y) {
     static const sWell kWells[2] = {{-172, 2, 52}, {186, -6, 48}};
     for (const sWell& well : kWells) {
         const double r = std::sqrt((x - well.x) * (x - well.x) + (y - well.y) * (y - well.y));
-        // Ridge crest 0.72 (both flanks cross 0.6: two lines), core 0.77.
+        // Ridge crest 0.72 (both flanks cross 0.6: two lines); the core
+        // peaks at 0.92 so that its outline, about 17 units round, spans
+        // enough raster cells to come out round.
         w += 0.50 * Bump((r - well.ring) / 24.0);
-        w += 0.55 * Bump(r / 26.0);
+        w += 0.70 * Bump(r / 34.0);
     }
     // Swells that stay under the threshold alone and only show as a charge
     // passes over them, pulling its outline towards them.

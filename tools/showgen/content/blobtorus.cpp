@@ -72,7 +72,7 @@ std::vector<sPackEntry> BlobtorusFiles() {
     // seconds, and a sway takes about a minute and a half.
     sCameraRig camera;
     camera.positionKeys = SampledKeys(kLastFrame, 2, [](double f) {
-        return Vec3{float(50 * Sin(f / 14.0)), float(45 + 30 * Sin(f / 9.0 + 1.0)), -295.0f};
+        return Vec3{float(35 * Sin(f / 14.0)), float(30 + 20 * Sin(f / 9.0 + 1.0)), -215.0f};
     });
     WriteCamera(w, camera);
 

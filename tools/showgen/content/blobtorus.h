@@ -14,10 +14,11 @@
 // inside the box -100..100 every frame and turns the node. The material
 // "liquid" is environment-mapped with "blobenv", a silver sky over a
 // violet floor with warm studio lights. "camera01" looks at the origin
-// from 300 units, where a body of radius 100 fills about nine tenths of
-// the frame's height, drifting a little. The scene's time is the field's
+// from about 220 units, drifting a little: the surface seldom reaches 90
+// units from the middle, which would just fill the frame's height, and
+// usually stays within 50, half of it. The scene's time is the field's
 // phase (about one frame a second at speed 1), so the camera's keys are a
-// few frames apart. "zardo3.jpg" (512 x 384) is the backdrop: a night-blue
+// few frames apart and the range of 3600 frames lasts an hour. "zardo3.jpg" (512 x 384) is the backdrop: a night-blue
 // stage with a violet halo behind the metal, tilted gold orbits and faint
 // caustics rippling over the floor.
 std::vector<sPackEntry> BlobtorusFiles();
