@@ -1,5 +1,6 @@
 #include "content/ball.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -16,46 +17,56 @@ constexpr float kRadius = 70.0f;
 constexpr float kFileZoom = 0.75f;
 enum eBallMaterial : uint16_t { kLapis, kWire };
 
-// An icosahedron split three times, each edge at its midpoint pushed out
-// to the sphere: 642 vertices, 1280 faces of nearly equal size, so the
-// ripples swell the surface evenly everywhere (a latitude sphere crowds
-// its vertices at the poles). Midpoints are shared through the edge map,
-// and the vertex order depends only on the face order, so both nodes made
-// here list the same vertices in the same order.
+// An icosahedron with each edge cut into six and every point pushed out
+// to the sphere: 362 vertices, 720 faces of nearly equal size, so the
+// ripples swell the surface evenly everywhere (a latitude sphere crowds its
+// vertices at the poles) and the wire cage stays open enough to see the
+// ball through. A point is named by its weights on the icosahedron's
+// corners, so the faces that share an edge share its points, and the
+// vertex order depends only on the face order: both nodes made here list
+// the same vertices in the same order.
 sMeshOut Geosphere(const std::string& name, uint16_t material, bool textured) {
+    constexpr int kCuts = 6;
     const double t = 1.618033988749895;
-    std::vector<std::array<double, 3>> p = {{-1, t, 0}, {1, t, 0},  {-1, -t, 0}, {1, -t, 0},
-                                            {0, -1, t}, {0, 1, t},  {0, -1, -t}, {0, 1, -t},
-                                            {t, 0, -1}, {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
-    std::vector<std::array<int, 3>> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
-                                             {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
-                                             {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
-                                             {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
-    auto unit = [](std::array<double, 3> a) {
-        const double l = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
-        return std::array<double, 3>{a[0] / l, a[1] / l, a[2] / l};
+    const std::array<double, 3> corner[12] = {{-1, t, 0}, {1, t, 0},  {-1, -t, 0}, {1, -t, 0},
+                                              {0, -1, t}, {0, 1, t},  {0, -1, -t}, {0, 1, -t},
+                                              {t, 0, -1}, {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+    static const int kFaces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                                      {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                                      {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                                      {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+    std::vector<std::array<double, 3>> p;
+    std::map<std::vector<std::pair<int, int>>, int> named;
+    // The point with weights (n - i - j, i, j) on the face's corners a, b, c.
+    auto point = [&](const int* f, int i, int j) {
+        std::vector<std::pair<int, int>> key;
+        const int w[3] = {kCuts - i - j, i, j};
+        for (int k = 0; k < 3; ++k)
+            if (w[k]) key.push_back({f[k], w[k]});
+        std::sort(key.begin(), key.end());
+        auto found = named.find(key);
+        if (found != named.end()) return found->second;
+        std::array<double, 3> q{0, 0, 0};
+        for (const auto& [c, weight] : key)
+            for (int k = 0; k < 3; ++k) q[k] += corner[c][k] * weight;
+        const double l = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
+        p.push_back({q[0] / l, q[1] / l, q[2] / l});
+        named[key] = int(p.size()) - 1;
+        return int(p.size()) - 1;
     };
-    for (auto& q : p) q = unit(q);
-    for (int level = 0; level < 3; ++level) {
-        std::map<std::pair<int, int>, int> middle;
-        auto mid = [&](int a, int b) {
-            const std::pair<int, int> key{std::min(a, b), std::max(a, b)};
-            auto found = middle.find(key);
-            if (found != middle.end()) return found->second;
-            p.push_back(unit({p[a][0] + p[b][0], p[a][1] + p[b][1], p[a][2] + p[b][2]}));
-            middle[key] = int(p.size()) - 1;
-            return int(p.size()) - 1;
-        };
-        std::vector<std::array<int, 3>> finer;
-        for (const auto& f : faces) {
-            const int ab = mid(f[0], f[1]), bc = mid(f[1], f[2]), ca = mid(f[2], f[0]);
-            finer.push_back({f[0], ab, ca});
-            finer.push_back({f[1], bc, ab});
-            finer.push_back({f[2], ca, bc});
-            finer.push_back({ab, bc, ca});
-        }
-        faces = std::move(finer);
-    }
+    std::vector<std::array<int, 3>> faces;
+    for (const auto& f : kFaces)
+        for (int i = 0; i < kCuts; ++i)
+            for (int j = 0; i + j < kCuts; ++j) {
+                // Named one by one: the order they are made in is the
+                // vertex order.
+                const int a = point(f, i, j), b = point(f, i + 1, j), c = point(f, i, j + 1);
+                faces.push_back({a, b, c});
+                if (i + j + 1 < kCuts) {
+                    const int d = point(f, i + 1, j + 1);
+                    faces.push_back({b, d, c});
+                }
+            }
 
     sMeshOut m = NewMesh(name, material);
     for (const auto& q : p) {

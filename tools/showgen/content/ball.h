@@ -10,7 +10,7 @@
 #include "soundtrack/soundtrack.h"
 #include "timeline/script_writer.h"
 
-// Two geodesic spheres of radius 70 at the origin with the same 642
+// Two geodesic spheres of radius 70 at the origin with the same 362
 // vertices in the same order: "GeoSphere01", lapis blue with gold veins
 // (texture multiplied by a soft studio light, so the swells read as
 // shading), and "GeoSphere02", material "wire", drawn as lines. The
