@@ -1,6 +1,7 @@
 // The list of written effects.
 #include "effects/effects.h"
 
+#include "effects/ball/ball.h"
 #include "effects/balls/balls.h"
 #include "effects/bars/bars.h"
 #include "effects/billboard/billboard.h"
@@ -12,6 +13,7 @@
 #include "effects/column/column.h"
 #include "effects/dotwall/dotwall.h"
 #include "effects/knot/knot.h"
+#include "effects/kwallen/kwallen.h"
 #include "effects/net5/net5.h"
 #include "effects/overlay/overlay.h"
 #include "effects/pijlen/pijlen.h"
@@ -30,6 +32,7 @@ std::span<const sEffectModule* const> EffectModules() {
         &kToroidModule, &kKnotModule,   &kBillboardModule, &kColumnModule,
         &kStarloveModule, &kCamerasModule, &kCircleModule, &kPijlenModule,
         &kWallModule,     &kBlobmeshModule, &kBlobtorusModule, &kBlobballModule,
+        &kKwallenModule,  &kBallModule,
     };
     return modules;
 }

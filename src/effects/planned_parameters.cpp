@@ -15,14 +15,7 @@ const sParameter kPlanned[] = {
     {"TITLELOGO", &title::logo, title::logo},
     {"TITLESPEED", &title::speed, title::speed},
     {"CREDITNR", &credits::number, credits::number},
-    {"BALLXSPEED", &ball::xSpeed, ball::xSpeed},
-    {"BALLYSPEED", &ball::ySpeed, ball::ySpeed},
-    {"BALLZSPEED", &ball::zSpeed, ball::zSpeed},
-    {"BALLWIREFRAME", &ball::wireframe, ball::wireframe},
     {"THEENDWIPE", &theend::wipe, theend::wipe},
-    {"KWALLENCAMERA", &kwallen::camera, kwallen::camera},
-    {"KWALLENRESET", &kwallen::reset, kwallen::reset},
-    {"KWALLENSTART", &kwallen::start, kwallen::start},
 };
 
 }  // namespace

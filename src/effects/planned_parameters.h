@@ -16,15 +16,8 @@ inline float speed = 1.0f;
 namespace credits {
 inline float number = 0.0f;  // also written by the effect
 }  // namespace credits
-namespace ball {
-inline float xSpeed = 1.0f, ySpeed = 1.0f, zSpeed = 0.3f, wireframe = 1.0f;
-}  // namespace ball
 namespace theend {
 inline float wipe = 0.0f;
 }  // namespace theend
-namespace kwallen {
-inline float camera = 2.0f;
-inline float reset = 0.0f, start = 0.0f;  // also written by the effect
-}  // namespace kwallen
 
 std::span<const sParameter> PlannedParameters();

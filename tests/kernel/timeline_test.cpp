@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/services.h"
+#include "effects/ball/ball.h"
 #include "effects/effects.h"
 #include "effects/overlay/overlay.h"
 #include "effects/planned_parameters.h"

@@ -40,16 +40,6 @@ void PlaceTorusPoints(sTorusPoint* p, float phase) {
     p[3].x = 20 + 10 * sn, p[3].y = 30 + 55 * cs, p[3].z = 20 + 45 * sn;
 }
 
-cMatrix TurnedOrientation(const cMatrix& s, float ax, float ay, float az) {
-    const float cx = std::cos(ax), sx = std::sin(ax);
-    const float cy = std::cos(ay), sy = std::sin(ay);
-    const float cz = std::cos(az), sz = std::sin(az);
-    const cMatrix rx(1, 0, 0, 0, cx, sx, 0, -sx, cx);
-    const cMatrix ry(cy, 0, -sy, 0, 1, 0, sy, 0, cy);
-    const cMatrix rz(cz, sz, 0, -sz, cz, 0, 0, 0, 1);
-    return s * rx * ry * rz;
-}
-
 cBlobtorusEffect::cBlobtorusEffect() = default;
 cBlobtorusEffect::~cBlobtorusEffect() = default;
 
@@ -88,10 +78,8 @@ void cBlobtorusEffect::Render(uint32_t* frame) {
     const uint32_t now = Milliseconds();
     if (start_.Take(now)) {
         FillBuffer(frame, 0xFFFFFF, kFramePixels);
-        t0_ = t1_ = now;
-        ax_ = ay_ = az_ = 0.0f;
-        orientation_ = mesh_->matrix;
-        rotation_ = mesh_->rotationMatrix;
+        t1_ = now;
+        turn_.Start(*mesh_, now);
     }
     CopyBuffer(frame, background_.data(), kFramePixels);
     phase_ = static_cast<float>(phase_ + static_cast<uint32_t>(now - t1_) * 0.001 * blobtorus::speed);
@@ -100,15 +88,7 @@ void cBlobtorusEffect::Render(uint32_t* frame) {
     SampleField();
     Polygonise();
     scene_->Animate(camera_, phase_);
-    const uint32_t elapsed = now - t0_;
-    ax_ = static_cast<float>(ax_ + elapsed * blobtorus::xSpeed * 0.001);
-    ay_ = static_cast<float>(ay_ + elapsed * blobtorus::ySpeed * 0.001);
-    az_ = static_cast<float>(az_ + elapsed * blobtorus::zSpeed * 0.001);
-    t0_ = now;
-    // Positions follow the world matrix, normals (and so the environment
-    // mapping) the rotation: both turn.
-    mesh_->matrix = TurnedOrientation(orientation_, ax_, ay_, az_);
-    mesh_->rotationMatrix = TurnedOrientation(rotation_, ax_, ay_, az_);
+    turn_.Apply(now, blobtorus::xSpeed, blobtorus::ySpeed, blobtorus::zSpeed, {mesh_});
     scene_->Draw(frame);
 }
 

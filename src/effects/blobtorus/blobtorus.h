@@ -12,7 +12,6 @@
 #include "effects/blob_mesher/blob_mesher.h"
 #include "effects/effect.h"
 #include "effects/scene_run/scene_run.h"
-#include "engine/scene/matrix.h"
 
 // Timeline parameters, read every frame; the values are the start values.
 namespace blobtorus {
@@ -41,10 +40,6 @@ struct sTorusPoint {
 float TorusField(const sTorusPoint* points, float x, float y, float z);
 // The four points at phase `phase`.
 void PlaceTorusPoints(sTorusPoint* points, float phase);
-// S x Rx(ax) x Ry(ay) x Rz(az), the rotations as rows (1, 0, 0),
-// (0, c, s), (0, -s, c); (c, 0, -s), (0, 1, 0), (s, 0, c); (c, s, 0),
-// (-s, c, 0), (0, 0, 1).
-cMatrix TurnedOrientation(const cMatrix& s, float ax, float ay, float az);
 
 // One run. Init loads "torus" ("camera01", mesh "GeoSphere01"), sizes the
 // mesh for the mesher (29 x 26 x 26 points over -100..100) and loads
@@ -71,8 +66,7 @@ private:
     std::vector<uint32_t> background_;
     sTorusPoint points_[4] = {};
     sRunStart start_;
-    uint32_t t0_ = 0, t1_ = 0;
+    uint32_t t1_ = 0;
     float phase_ = 0.0f;
-    float ax_ = 0.0f, ay_ = 0.0f, az_ = 0.0f;
-    cMatrix orientation_, rotation_;  // the node's, saved on the first frame
+    sNodeTurn turn_;  // from the node's orientation on the first frame
 };

@@ -1,5 +1,7 @@
 #include "effects/scene_run/scene_run.h"
 
+#include <cmath>
+
 #include "base/services.h"
 #include "engine/render/engine.h"
 #include "engine/render/pipeline.h"
@@ -7,6 +9,39 @@
 #include "engine/scene/mesh.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_loader.h"
+#include "engine/scene/scene_object.h"
+
+cMatrix TurnedOrientation(const cMatrix& s, float ax, float ay, float az) {
+    const float cx = std::cos(ax), sx = std::sin(ax);
+    const float cy = std::cos(ay), sy = std::sin(ay);
+    const float cz = std::cos(az), sz = std::sin(az);
+    const cMatrix rx(1, 0, 0, 0, cx, sx, 0, -sx, cx);
+    const cMatrix ry(cy, 0, -sy, 0, 1, 0, sy, 0, cy);
+    const cMatrix rz(cz, sz, 0, -sz, cz, 0, 0, 0, 1);
+    return s * rx * ry * rz;
+}
+
+void sNodeTurn::Start(const cSceneObject& node, uint32_t now) {
+    orientation = node.matrix;
+    rotation = node.rotationMatrix;
+    ax = ay = az = 0.0f;
+    last = now;
+}
+
+void sNodeTurn::Apply(uint32_t now, float xSpeed, float ySpeed, float zSpeed,
+                      std::initializer_list<cSceneObject*> nodes) {
+    const uint32_t elapsed = now - last;
+    ax = static_cast<float>(ax + elapsed * xSpeed * 0.001);
+    ay = static_cast<float>(ay + elapsed * ySpeed * 0.001);
+    az = static_cast<float>(az + elapsed * zSpeed * 0.001);
+    last = now;
+    const cMatrix world = TurnedOrientation(orientation, ax, ay, az);
+    const cMatrix turn = TurnedOrientation(rotation, ax, ay, az);
+    for (cSceneObject* node : nodes) {
+        node->matrix = world;
+        node->rotationMatrix = turn;
+    }
+}
 
 cSceneRun::cSceneRun(const char* base) : file_(std::string(base) + ".ooz") {
     if (!g_engine) FatalError("%s: no engine to load the scene for", file_.c_str());

@@ -6,10 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
+#include "engine/scene/matrix.h"
+
 class cCamera;
+class cSceneObject;
 class c3dObject;
 class cScene;
 struct sMaterial;
@@ -27,6 +31,26 @@ struct sRunStart {
         t0 = now;
         return true;
     }
+};
+
+// S x Rx(ax) x Ry(ay) x Rz(az), the rotations as rows (1, 0, 0),
+// (0, c, s), (0, -s, c); (c, 0, -s), (0, 1, 0), (s, 0, c); (c, s, 0),
+// (-s, c, 0), (0, 0, 1): a node turned about three axes from its saved
+// orientation S.
+cMatrix TurnedOrientation(const cMatrix& s, float ax, float ay, float az);
+
+// Turns a mesh node about three axes after the scene's Animate: angles
+// that grow by speed x elapsed milliseconds x 0.001, applied to the node's
+// world matrix and to its rotation, so that positions and normals (and
+// with them the environment mapping) turn together.
+struct sNodeTurn {
+    cMatrix orientation, rotation;  // saved from the node
+    float ax = 0, ay = 0, az = 0;
+    uint32_t last = 0;
+    // Saves the node's matrices and zeroes the angles; `now` starts the clock.
+    void Start(const cSceneObject& node, uint32_t now);
+    // Advances the angles and sets the nodes' matrices.
+    void Apply(uint32_t now, float xSpeed, float ySpeed, float zSpeed, std::initializer_list<cSceneObject*> nodes);
 };
 
 class cSceneRun {
