@@ -10,16 +10,25 @@
 #include "bench_files.h"
 #include "content/parts.h"
 #include "effect_bench.h"
+#include "effects/ball/ball.h"
 #include "effects/billboard/billboard.h"
+#include "effects/blobball/blobball.h"
+#include "effects/blobmesh/blobmesh.h"
+#include "effects/blobtorus/blobtorus.h"
 #include "effects/cameras/cameras.h"
 #include "effects/circle/circle.h"
 #include "effects/column/column.h"
 #include "effects/knot/knot.h"
+#include "effects/kwallen/kwallen.h"
 #include "effects/pijlen/pijlen.h"
 #include "effects/starlove/starlove.h"
 #include "effects/toroid/toroid.h"
 #include "effects/wall/wall.h"
 #include "engine/render/engine.h"
+#include "engine/render/pipeline.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/mesh.h"
+#include "engine/scene/scene.h"
 
 namespace {
 
@@ -60,5 +69,35 @@ BENCHMARK_TEMPLATE(SceneEffectFrame, cCamerasEffect)->Unit(benchmark::kMilliseco
 BENCHMARK_TEMPLATE(SceneEffectFrame, cCircleEffect)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(SceneEffectFrame, cPijlenEffect)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(SceneEffectFrame, cWallEffect)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(SceneEffectFrame, cBlobmeshEffect)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(SceneEffectFrame, cBlobtorusEffect)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(SceneEffectFrame, cBlobballEffect)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(SceneEffectFrame, cKwallenEffect)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(SceneEffectFrame, cBallEffect)->Unit(benchmark::kMillisecond);
+
+// The metaball torus's frame step by step, on the surface five seconds in:
+// sampling the 19,604 grid points, polygonising, the normals, and drawing.
+enum class eTorusStep { Sample, Polygonise, Render };
+void BlobtorusStep(benchmark::State& state, eTorusStep step) {
+    cShowFiles files;
+    cEffectBench bench(ActiveSimdPath(), 1000);
+    cBlobtorusEffect effect;
+    effect.Init();
+    effect.Render(bench.frame());
+    bench.clock.Set(6000);
+    effect.Render(bench.frame());
+    for (auto _ : state) {
+        switch (step) {
+        case eTorusStep::Sample: effect.SampleField(); break;
+        case eTorusStep::Polygonise: effect.Polygonise(); break;
+        case eTorusStep::Render: RenderCamera(*g_engine->scenes.back()->camera); break;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["faces"] = effect.Mesher()->mesh.faceCount;
+}
+BENCHMARK_CAPTURE(BlobtorusStep, sample, eTorusStep::Sample)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BlobtorusStep, polygonise_normals_finish, eTorusStep::Polygonise)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BlobtorusStep, render, eTorusStep::Render)->Unit(benchmark::kMillisecond);
 
 }  // namespace
