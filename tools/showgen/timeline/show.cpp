@@ -2,14 +2,19 @@
 
 #include <string>
 
+#include "content/ball.h"
 #include "content/balls.h"
 #include "content/bars.h"
 #include "content/billboard.h"
+#include "content/blobball.h"
+#include "content/blobmesh.h"
+#include "content/blobtorus.h"
 #include "content/cameras.h"
 #include "content/circle.h"
 #include "content/column.h"
 #include "content/dotwall.h"
 #include "content/knot.h"
+#include "content/kwallen.h"
 #include "content/net5.h"
 #include "content/overlay.h"
 #include "content/pijlen.h"
@@ -37,23 +42,29 @@ struct sScene {
 // The show's plan against the soundtrack's sections: intro 0-16, build
 // 16-24, drop 24-40, breakdown 40-56, build 56-64, drop 64-88, outro 88-108.
 // The still picture holds bars 16-18 (it also loads the effects kept back
-// until then). The breakdown gets the calm scenes, the second drop the
-// dense ones; the wall needs the frame left alone (its trails are the
+// until then). The breakdown gets the calm scenes (the jellyfish among
+// them), the second drop the dense ones (knot, metaball torus, three
+// cameras, chrome and rippled balls); the wall needs the frame left alone (its trails are the
 // earlier frames), so it runs without clearing.
 const sScene kScenes[] = {
     {0, 8, Net5Cues, false},
-    {8, 16, DotwallCues, true},
+    {8, 12, DotwallCues, true},
+    {12, 16, BlobmeshCues, true},
     {18, 24, RotoCues, true},
     {24, 32, TunnelCues, true},
     {32, 40, ZoomerCues, true},
-    {40, 48, RaytraceCues, true},
+    {40, 44, RaytraceCues, true},
+    {44, 48, KwallenCues, true},
     {48, 52, StarloveCues, false},
     {52, 56, BillboardCues, false},
     {56, 64, BarsCues, true},
-    {64, 72, KnotCues, false},
+    {64, 68, KnotCues, false},
+    {68, 72, BlobtorusCues, false},
     {72, 80, CamerasCues, true},
-    {80, 88, BallsCues, true},
-    {88, 96, ColumnCues, false},
+    {80, 84, BallsCues, true},
+    {84, 88, BallCues, false},
+    {88, 92, ColumnCues, false},
+    {92, 96, BlobballCues, true},
     {96, 100, WallCues, false},
     {100, 108, Net5Cues, false},
 };
