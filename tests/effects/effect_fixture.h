@@ -1,6 +1,7 @@
 // The common ground of the effects' frame tests: a fresh working directory
 // holding the files the effect loads, a frame and work buffer of the test's
-// own as the effects' context, a manual clock, and the effect's parameters
+// own as the effects' context, a manual clock, the shared random generator
+// at its start, and the effect's parameters
 // at their start values when the test begins and again when it ends.
 #pragma once
 
