@@ -102,6 +102,17 @@ void FillRect(sCanvas& c, int x0, int y0, int x1, int y1, uint32_t colour) {
         for (int x = std::max(0, x0); x < std::min(c.w, x1); ++x) c.At(x, y) = colour;
 }
 
+void AddStars(sCanvas& c, uint64_t seed, int count, double height, double size, double spread, uint32_t cool,
+              uint32_t warm) {
+    cRandom random(seed);
+    for (int i = 0; i < count; ++i) {
+        const double x = random.Unit() * c.w, y = random.Unit() * height;
+        const double radius = size + random.Unit() * random.Unit() * spread;
+        const double tint = random.Unit();
+        AddGlow(c, x, y, radius, Mix(cool, warm, tint));
+    }
+}
+
 void AddGlow(sCanvas& c, double cx, double cy, double radius, uint32_t colour) {
     int x0 = std::max(0, static_cast<int>(cx - radius)), x1 = std::min(c.w - 1, static_cast<int>(cx + radius) + 1);
     int y0 = std::max(0, static_cast<int>(cy - radius)), y1 = std::min(c.h - 1, static_cast<int>(cy + radius) + 1);

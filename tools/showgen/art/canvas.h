@@ -61,6 +61,12 @@ void VerticalGradient(sCanvas& c, uint32_t top, uint32_t bottom);
 void FillRect(sCanvas& c, int x0, int y0, int x1, int y1, uint32_t colour);  // [x0, x1) x [y0, y1)
 // A soft disc added to the canvas: full `colour` at the centre falling to 0 at `radius`.
 void AddGlow(sCanvas& c, double cx, double cy, double radius, uint32_t colour);
+// `count` stars (soft glows) over the canvas's width and its top `height`
+// rows: radius `size` + spread x u1 x u2 (mostly small, a few large), the
+// colour between `cool` and `warm`; drawn from a generator seeded with
+// `seed`, x, y, the two size draws and the tint in that order.
+void AddStars(sCanvas& c, uint64_t seed, int count, double height, double size, double spread, uint32_t cool,
+              uint32_t warm);
 // Three box-blur passes of the given radius (close to a Gaussian).
 void Blur(sCanvas& c, int radius);
 // Each channel darkened towards the edges by up to `strength` (0..1).

@@ -17,12 +17,7 @@ sCanvas NightSky(uint32_t seed) {
             uint32_t tint = Mix(Rgb(60, 20, 90), Rgb(10, 110, 130), m);
             c.At(x, y) = AddSat(c.At(x, y), Scale(tint, cloud));
         }
-    cRandom random(seed);
-    for (int i = 0; i < 140; ++i) {
-        double x = random.Unit() * c.w, y = random.Unit() * c.h;
-        double size = 1.2 + random.Unit() * random.Unit() * 3.5;
-        AddGlow(c, x, y, size, Mix(Rgb(150, 170, 255), Rgb(255, 240, 220), random.Unit()));
-    }
+    AddStars(c, seed, 140, c.h, 1.2, 3.5, Rgb(150, 170, 255), Rgb(255, 240, 220));
     return c;
 }
 

@@ -190,13 +190,7 @@ sCanvas MakeWireBackdrop() {
             colour = AddSat(colour, Scale(Rgb(120, 70, 30), Clamp01(1 - std::fabs(r - 178) / 14.0) * 0.5));
             c.At(x, y) = colour;
         }
-    cRandom random(152);
-    for (int i = 0; i < 140; ++i) {
-        const double x = random.Unit() * 512, y = random.Unit() * (kHorizon - 20);
-        const double size = 0.9 + random.Unit() * random.Unit() * 2.4;
-        const double tint = random.Unit();
-        AddGlow(c, x, y, size, Mix(Rgb(160, 180, 255), Rgb(255, 230, 210), tint));
-    }
+    AddStars(c, 152, 140, kHorizon - 20, 0.9, 2.4, Rgb(160, 180, 255), Rgb(255, 230, 210));
     return c;
 }
 

@@ -50,13 +50,7 @@ sCanvas MakeBlobBackdrop() {
             }
             c.At(x, y) = colour;
         }
-    cRandom random(174);
-    for (int i = 0; i < 120; ++i) {
-        const double x = random.Unit() * 512, y = random.Unit() * (kFloor - 10);
-        const double size = 0.9 + random.Unit() * random.Unit() * 2.6;
-        const double tint = random.Unit();
-        AddGlow(c, x, y, size, Mix(Rgb(150, 170, 255), Rgb(255, 235, 215), tint));
-    }
+    AddStars(c, 174, 120, kFloor - 10, 0.9, 2.6, Rgb(150, 170, 255), Rgb(255, 235, 215));
     return c;
 }
 
