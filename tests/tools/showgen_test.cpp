@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "art/pcx_writer.h"
+#include "art/quantise.h"
 #include "kernel/timeline.h"
 #include "resources/picture.h"
 #include "test_util.h"
@@ -34,6 +35,29 @@ TEST(ShowgenPcx, ReadsBackThroughTheProgramsLoader) {
     expected.insert(expected.end(), palette.begin(), palette.end());
     EXPECT_EQ(picture.indexed, expected);
     EXPECT_THROW(EncodePcx8(3, 1, {1, 2, 3}, palette), std::invalid_argument);  // odd width
+}
+
+TEST(ShowgenQuantise, KeepsFewColoursExactlyAndManyClose) {
+    // Fewer colours than entries, each on a grid cell of its own: exact.
+    sCanvas few(16, 12);
+    for (int i = 0; i < 192; ++i) few.px[size_t(i)] = Rgb(16 * (i % 16), 255 - 16 * (i / 16), 130);
+    const sIndexedPicture exact = Quantise(few);
+    for (size_t i = 0; i < few.px.size(); ++i) {
+        const uint8_t* rgb = &exact.palette[3 * size_t(exact.indices[i])];
+        ASSERT_EQ(Rgb(rgb[0], rgb[1], rgb[2]), few.px[i]) << i;
+    }
+    // A two-way gradient of 16,384 colours: every pixel near its entry.
+    sCanvas many(128, 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) many.At(x, y) = Rgb(2 * x, 90, 255 - 2 * y);
+    const sIndexedPicture close = Quantise(many);
+    for (size_t i = 0; i < many.px.size(); ++i) {
+        const uint8_t* rgb = &close.palette[3 * size_t(close.indices[i])];
+        const uint32_t p = many.px[i];
+        const int error = std::abs(rgb[0] - int(p >> 16 & 255)) + std::abs(rgb[1] - int(p >> 8 & 255)) +
+                          std::abs(rgb[2] - int(p & 255));
+        EXPECT_LE(error, 20) << i;
+    }
 }
 
 TEST(ShowgenScript, ReadsBackThroughTheProgramsScriptReader) {

@@ -18,6 +18,7 @@
 #include "content/cameras.h"
 #include "content/circle.h"
 #include "content/column.h"
+#include "content/credits.h"
 #include "content/knot.h"
 #include "content/kwallen.h"
 #include "content/pijlen.h"
@@ -243,6 +244,52 @@ TEST(SceneContentPictures, ContourWeightsAndFrameFitTheBand) {
     EXPECT_NE(overlay.pixels[370 * 512 + 10], 0x0000FFu);
 }
 
+TEST(SceneContentPictures, CreditPortraitsLeaveTheWallLightAndTheLetteringKeepsToItsStrips) {
+    TempDir dir;
+    for (const sPackEntry& f : CreditsFiles()) dir.Write(f.name, f.data);
+    std::vector<std::vector<uint8_t>> palettes;
+    for (const char* name : {"tamsel.pcx", "vorrin.pcx", "quillet.pcx", "darvo.pcx", "pellum.pcx"}) {
+        const sPicture p = LoadPicture(name);
+        ASSERT_EQ(p.bits, 8) << name;
+        ASSERT_EQ(p.width, 512) << name;
+        ASSERT_EQ(p.height, 384) << name;
+        const auto palette = p.Palette();
+        palettes.emplace_back(palette.begin(), palette.end());
+        // The wall the dark lettering is printed on: light nearly everywhere.
+        long dark = 0;
+        for (int y = 115; y <= 230; ++y)
+            for (int x = 190; x < 512; ++x) {
+                const uint8_t* rgb = &palette[3 * size_t(p.indexed[size_t(y) * 512 + x])];
+                if (rgb[0] * 30 + rgb[1] * 59 + rgb[2] * 11 < 150 * 100) ++dark;
+            }
+        EXPECT_LT(dark * 100, 116L * 322) << name;
+    }
+    for (size_t i = 0; i < palettes.size(); ++i)
+        for (size_t j = i + 1; j < palettes.size(); ++j) EXPECT_NE(palettes[i], palettes[j]) << i << ", " << j;
+
+    const sPicture text = LoadPicture("credits.jpg");
+    ASSERT_EQ(text.width, 256);
+    ASSERT_EQ(text.height, 256);
+    auto ink = [&](int y0, int y1, int x0, int x1) {
+        int most = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) most = std::max(most, int(text.pixels[size_t(y) * 256 + x] & 0xFF));
+        return most;
+    };
+    // Every strip carries lettering (rows as the effect cuts them)...
+    for (auto [top, bottom] : {std::pair{0, 29}, {30, 49}, {56, 83}, {84, 105}, {210, 235}, {236, 255}, {151, 179},
+                               {180, 200}, {106, 131}, {131, 155}})
+        EXPECT_GT(ink(top, bottom, 0, 255), 200) << top;
+    // ...and none spills where two portraits' strips meet, between strips,
+    // or into the edge columns, which the filter blends with the next row.
+    const int jpegNoise = 24;
+    EXPECT_LT(ink(151, 155, 0, 255), jpegNoise);
+    EXPECT_LT(ink(50, 55, 0, 255), jpegNoise);
+    EXPECT_LT(ink(201, 209, 0, 255), jpegNoise);
+    EXPECT_LT(ink(0, 255, 0, 3), jpegNoise);
+    EXPECT_LT(ink(0, 255, 252, 255), jpegNoise);
+}
+
 TEST(SceneContentCues, SwitchOnAndOffWithKnownKeywordsInsideTheSpan) {
     const sSongLayout song{124.0, 4, {{"intro", 0, 8}, {"drop", 8, 16}, {"outro", 24, 8}}};
     cTimeline timeline;
@@ -252,6 +299,7 @@ TEST(SceneContentCues, SwitchOnAndOffWithKnownKeywordsInsideTheSpan) {
                                             "ballwireframe", "kwallenreset"};
     std::vector<sSceneCase> cases = Cases();
     cases.push_back({"blobmesh", nullptr, BlobmeshCues, "blobmesh", {}, nullptr});
+    cases.push_back({"credits", nullptr, CreditsCues, "credits", {}, nullptr});
     for (const sSceneCase& c : cases)
         for (double from : {8.0, 9.5}) {
             const double to = from + 13;
@@ -269,6 +317,11 @@ TEST(SceneContentCues, SwitchOnAndOffWithKnownKeywordsInsideTheSpan) {
                 }
                 if (cue.keyword == "kwallencamera") {
                     EXPECT_TRUE(cue.value == 0.0f || cue.value == 1.0f || cue.value == 2.0f) << cue.value;
+                }
+                if (cue.keyword == "creditnr") {
+                    // The effect truncates: only whole portrait numbers.
+                    EXPECT_TRUE(cue.value >= 0.0f && cue.value <= 4.0f && cue.value == std::floor(cue.value))
+                        << cue.value;
                 }
                 if (cue.keyword.find("speed") != std::string::npos) {
                     EXPECT_GT(cue.value, 0.0f) << c.base;

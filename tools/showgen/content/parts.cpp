@@ -5,6 +5,7 @@
 #include "content/balls.h"
 #include "content/circle.h"
 #include "content/column.h"
+#include "content/credits.h"
 #include "content/bars.h"
 #include "content/billboard.h"
 #include "content/blobball.h"
@@ -60,6 +61,7 @@ const std::vector<sContentPart>& ContentParts() {
         {"blobball", BlobballFiles},
         {"kwallen", KwallenFiles},
         {"ball", BallFiles},
+        {"credits", CreditsFiles},
     };
     return parts;
 }
