@@ -22,6 +22,7 @@
 #include "effects/starlove/starlove.h"
 #include "effects/toroid/toroid.h"
 #include "effects/tunnel/tunnel.h"
+#include "effects/vierkant/vierkant.h"
 #include "effects/wall/wall.h"
 #include "effects/zoomer/zoomer.h"
 
@@ -32,7 +33,7 @@ std::span<const sEffectModule* const> EffectModules() {
         &kToroidModule, &kKnotModule,   &kBillboardModule, &kColumnModule,
         &kStarloveModule, &kCamerasModule, &kCircleModule, &kPijlenModule,
         &kWallModule,     &kBlobmeshModule, &kBlobtorusModule, &kBlobballModule,
-        &kKwallenModule,  &kBallModule,
+        &kKwallenModule,  &kBallModule,     &kVierkantModule,
     };
     return modules;
 }

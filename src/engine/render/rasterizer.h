@@ -31,6 +31,12 @@ void FillAffineHalf(float x0, float y0, float u0, float v0, float x1, float y1, 
 void FillAffineAdd(float x0, float y0, float u0, float v0, float x1, float y1, float u1, float v1, float x2, float y2,
                    float u2, float v2, uint32_t* target, const uint32_t* texture);
 
+// Bilinear-filtered affine texture subtracted from the target, per byte
+// with saturation at 0: x, y, u, v per vertex. Spans are clamped to the
+// target's columns.
+void FillBilinearSub(float x0, float y0, float u0, float v0, float x1, float y1, float u1, float v1, float x2,
+                     float y2, float u2, float v2, uint32_t* target, const uint32_t* texture);
+
 // Texture and environment, both affine: x, y, u, v, eu, ev per vertex.
 void FillDualAdd(float x0, float y0, float u0, float v0, float eu0, float ev0, float x1, float y1, float u1, float v1,
                  float eu1, float ev1, float x2, float y2, float u2, float v2, float eu2, float ev2, uint32_t* target,
