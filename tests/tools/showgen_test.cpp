@@ -9,6 +9,7 @@
 
 #include "art/pcx_writer.h"
 #include "art/quantise.h"
+#include "content/title.h"
 #include "kernel/timeline.h"
 #include "resources/picture.h"
 #include "test_util.h"
@@ -58,6 +59,27 @@ TEST(ShowgenQuantise, KeepsFewColoursExactlyAndManyClose) {
                           std::abs(rgb[2] - int(p & 255));
         EXPECT_LE(error, 20) << i;
     }
+}
+
+TEST(ShowgenLettering, GlyphTrianglesCoverTheOutlinesExactlyOnce) {
+    // Letters with one hole (A, D, O, R), two (B) and none: the triangles,
+    // all counter-clockwise, add up to the outer areas less the holes.
+    const std::vector<Outline2> outlines = TextOutlines(kFontSansBold, "HALCYON DRIFT B");
+    std::vector<std::array<double, 2>> points;
+    double area = 0;
+    for (const Outline2& o : outlines) {
+        for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++) area += (o[j][0] * o[i][1] - o[i][0] * o[j][1]) / 2;
+        points.insert(points.end(), o.begin(), o.end());
+    }
+    double covered = 0;
+    for (const auto& t : Triangulate(outlines)) {
+        const auto &a = points[size_t(t[0])], &b = points[size_t(t[1])], &c = points[size_t(t[2])];
+        const double twice = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+        EXPECT_GE(twice, 0.0);
+        covered += twice / 2;
+    }
+    EXPECT_GT(area, 3.0);
+    EXPECT_NEAR(covered, area, 1e-9);
 }
 
 TEST(ShowgenScript, ReadsBackThroughTheProgramsScriptReader) {

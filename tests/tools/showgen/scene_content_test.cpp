@@ -23,6 +23,7 @@
 #include "content/kwallen.h"
 #include "content/pijlen.h"
 #include "content/starlove.h"
+#include "content/title.h"
 #include "content/toroid.h"
 #include "content/wall.h"
 #include "engine/render/engine.h"
@@ -82,6 +83,7 @@ const std::vector<sSceneCase>& Cases() {
          {{"Camera01", 512, 200}, {"camera02", 512, 200}, {"camera03", 512, 200}},
          "box01"},
         {"ball", BallFiles, BallCues, "ball", {{"camera01", 512, 384}}, "GeoSphere01"},
+        {"scene3", TitleFiles, TitleCues, "title", {{"camera01", 512, 384}}, "text01"},
     };
     return cases;
 }
@@ -296,7 +298,8 @@ TEST(SceneContentCues, SwitchOnAndOffWithKnownKeywordsInsideTheSpan) {
     timeline.RegisterVariables();
     // Parameters the effects act on only at exactly 1.
     const std::vector<std::string> exact = {"knotblack", "camerasleft", "camerasright", "camerasmidden", "circlereset",
-                                            "ballwireframe", "kwallenreset"};
+                                            "ballwireframe", "kwallenreset", "titledrie", "titlems",
+                                            "titlelines", "titlelogo"};
     std::vector<sSceneCase> cases = Cases();
     cases.push_back({"blobmesh", nullptr, BlobmeshCues, "blobmesh", {}, nullptr});
     cases.push_back({"credits", nullptr, CreditsCues, "credits", {}, nullptr});

@@ -20,6 +20,7 @@
 #include "content/raytrace.h"
 #include "content/roto.h"
 #include "content/starlove.h"
+#include "content/title.h"
 #include "content/toroid.h"
 #include "content/tunnel.h"
 #include "content/wall.h"
@@ -62,6 +63,7 @@ const std::vector<sContentPart>& ContentParts() {
         {"kwallen", KwallenFiles},
         {"ball", BallFiles},
         {"credits", CreditsFiles},
+        {"title", TitleFiles},
     };
     return parts;
 }
