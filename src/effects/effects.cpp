@@ -11,6 +11,7 @@
 #include "effects/cameras/cameras.h"
 #include "effects/circle/circle.h"
 #include "effects/column/column.h"
+#include "effects/credits/credits.h"
 #include "effects/dotwall/dotwall.h"
 #include "effects/knot/knot.h"
 #include "effects/kwallen/kwallen.h"
@@ -20,6 +21,7 @@
 #include "effects/raytrace/raytrace.h"
 #include "effects/roto/roto.h"
 #include "effects/starlove/starlove.h"
+#include "effects/title/title.h"
 #include "effects/toroid/toroid.h"
 #include "effects/tunnel/tunnel.h"
 #include "effects/vierkant/vierkant.h"
@@ -33,7 +35,8 @@ std::span<const sEffectModule* const> EffectModules() {
         &kToroidModule, &kKnotModule,   &kBillboardModule, &kColumnModule,
         &kStarloveModule, &kCamerasModule, &kCircleModule, &kPijlenModule,
         &kWallModule,     &kBlobmeshModule, &kBlobtorusModule, &kBlobballModule,
-        &kKwallenModule,  &kBallModule,     &kVierkantModule,
+        &kKwallenModule,  &kBallModule,     &kVierkantModule,  &kCreditsModule,
+        &kTitleModule,
     };
     return modules;
 }

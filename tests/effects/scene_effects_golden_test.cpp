@@ -17,12 +17,15 @@
 #include "content/cameras.h"
 #include "content/circle.h"
 #include "content/column.h"
+#include "content/credits.h"
 #include "content/knot.h"
 #include "content/kwallen.h"
 #include "content/pijlen.h"
 #include "content/starlove.h"
+#include "content/title.h"
 #include "content/toroid.h"
 #include "content/wall.h"
+#include "content/zoomer.h"
 #include "effects/ball/ball.h"
 #include "effects/billboard/billboard.h"
 #include "effects/blobball/blobball.h"
@@ -31,10 +34,12 @@
 #include "effects/cameras/cameras.h"
 #include "effects/circle/circle.h"
 #include "effects/column/column.h"
+#include "effects/credits/credits.h"
 #include "effects/knot/knot.h"
 #include "effects/kwallen/kwallen.h"
 #include "effects/pijlen/pijlen.h"
 #include "effects/starlove/starlove.h"
+#include "effects/title/title.h"
 #include "effects/toroid/toroid.h"
 #include "effects/wall/wall.h"
 #include "golden_frame.h"
@@ -118,6 +123,16 @@ TEST(SceneEffects, MeshesMadeEveryFrameAsGoldenFrames) {
     CheckGolden<cKwallenEffect>("kwallen-camera01", KwallenFiles(), ParametersOf(kKwallenModule), Black,
                                 [] { kwallen::camera = 0.0f; });
     CheckGolden<cBallEffect>("ball", BallFiles(), ParametersOf(kBallModule), nullptr);
+}
+
+TEST(SceneEffects, TitleAndCreditsAsGoldenFrames) {
+    // The title's floor textures are the zoom tunnel's.
+    CheckGolden<cTitleEffect>("title", Join(TitleFiles(), ZoomerFiles()), ParametersOf(kTitleModule), nullptr, [] {
+        title::drie = title::ms = title::lines = title::logo = 1.0f;
+        title::rotY = 0.6f;
+    });
+    CheckGolden<cCreditsEffect>("credits", CreditsFiles(), ParametersOf(kCreditsModule), nullptr,
+                                [] { credits::number = 2.5f; });
 }
 
 // Only exactly 1.0 shows the ball's wireframe copy.

@@ -410,8 +410,6 @@ std::vector<sPackEntry> TitleFiles() {
     files.push_back(
         {"titlechrome.jpg", TextureJpeg(MakeEnvironment({Rgb(255, 246, 220), Rgb(250, 196, 100), Rgb(120, 60, 160),
                                                          Rgb(30, 12, 60), Rgb(255, 236, 200), 0.3, 0.2, 0.2, 311}))});
-    files.push_back({"texture1.jpg", TextureJpeg(MakeTitleFloor(true))});
-    files.push_back({"texture2.jpg", TextureJpeg(MakeTitleFloor(false))});
     auto jpeg = [](const sCanvas& c) { return EncodeJpegWords(c.w, c.h, c.px, 92); };
     files.push_back({"back.jpg", jpeg(MakeTitleStill())});
     files.push_back({"plinth.jpg", jpeg(MakePlinth())});

@@ -12,6 +12,7 @@
 #include "content/cameras.h"
 #include "content/circle.h"
 #include "content/column.h"
+#include "content/credits.h"
 #include "content/dotwall.h"
 #include "content/knot.h"
 #include "content/kwallen.h"
@@ -21,6 +22,7 @@
 #include "content/raytrace.h"
 #include "content/roto.h"
 #include "content/starlove.h"
+#include "content/title.h"
 #include "content/toroid.h"
 #include "content/tunnel.h"
 #include "content/wall.h"
@@ -39,7 +41,8 @@ struct sScene {
     bool blank;
 };
 
-// The show's plan against the soundtrack's sections: intro 0-16, build
+// The show's plan against the soundtrack's sections (the title opens it,
+// the credits close it): intro 0-16, build
 // 16-24, drop 24-40, breakdown 40-56, build 56-64, drop 64-88, outro 88-108.
 // The still picture holds bars 16-18 (it also loads the effects kept back
 // until then). The breakdown gets the calm scenes (the jellyfish among
@@ -47,7 +50,7 @@ struct sScene {
 // cameras, chrome and rippled balls); the wall needs the frame left alone (its trails are the
 // earlier frames), so it runs without clearing.
 const sScene kScenes[] = {
-    {0, 8, Net5Cues, false},
+    {0, 8, TitleCues, false},
     {8, 12, DotwallCues, true},
     {12, 16, BlobmeshCues, true},
     {18, 24, RotoCues, true},
@@ -66,7 +69,8 @@ const sScene kScenes[] = {
     {88, 92, ColumnCues, false},
     {92, 96, BlobballCues, true},
     {96, 100, WallCues, false},
-    {100, 108, Net5Cues, false},
+    {100, 106, CreditsCues, false},
+    {106, 108, Net5Cues, false},
 };
 // Drawn over the scene below them; they leave the clearing to it. The
 // torus darkens the tunnel, the ring of diamonds opens over the zoom
