@@ -18,11 +18,14 @@
 #include "effects/cameras/cameras.h"
 #include "effects/circle/circle.h"
 #include "effects/column/column.h"
+#include "effects/credits/credits.h"
 #include "effects/knot/knot.h"
 #include "effects/kwallen/kwallen.h"
 #include "effects/pijlen/pijlen.h"
 #include "effects/starlove/starlove.h"
+#include "effects/title/title.h"
 #include "effects/toroid/toroid.h"
+#include "effects/vierkant/vierkant.h"
 #include "effects/wall/wall.h"
 #include "engine/render/engine.h"
 #include "engine/render/pipeline.h"
@@ -74,6 +77,25 @@ BENCHMARK_TEMPLATE(SceneEffectFrame, cBlobtorusEffect)->Unit(benchmark::kMillise
 BENCHMARK_TEMPLATE(SceneEffectFrame, cBlobballEffect)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(SceneEffectFrame, cKwallenEffect)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(SceneEffectFrame, cBallEffect)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_TEMPLATE(SceneEffectFrame, cCreditsEffect)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(SceneEffectFrame, cVierkantEffect)->Unit(benchmark::kMillisecond);
+
+// The title with every layer on, with and without the 3D lettering.
+void TitleFrame(benchmark::State& state, bool lettering) {
+    cShowFiles files;
+    title::ms = title::lines = title::logo = 1.0f;
+    title::drie = lettering ? 1.0f : 0.0f;
+    title::rotY = 0.6f;
+    BenchEffectFrames<cTitleEffect>(state, ActiveSimdPath(), 1000, [](cTitleEffect& effect, cEffectBench& bench) {
+        effect.Render(bench.frame());
+        bench.clock.Set(3000);
+        effect.Render(bench.frame());
+    });
+    title::ms = title::lines = title::logo = title::drie = title::rotY = 0.0f;
+}
+BENCHMARK_CAPTURE(TitleFrame, without_lettering, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TitleFrame, with_lettering, true)->Unit(benchmark::kMillisecond);
 
 // The metaball torus's frame step by step, on the surface five seconds in:
 // sampling the 19,604 grid points, polygonising, the normals, and drawing.

@@ -25,6 +25,7 @@
 #include "content/title.h"
 #include "content/toroid.h"
 #include "content/tunnel.h"
+#include "content/vierkant.h"
 #include "content/wall.h"
 #include "content/zoomer.h"
 
@@ -73,9 +74,11 @@ const sScene kScenes[] = {
     {106, 108, Net5Cues, false},
 };
 // Drawn over the scene below them; they leave the clearing to it. The
-// torus darkens the tunnel, the ring of diamonds opens over the zoom
-// tunnel, the arrows fly across the bars.
+// square grid breathes over the rotozoomer, the torus darkens the tunnel,
+// the ring of diamonds opens over the zoom tunnel, the arrows fly across
+// the bars.
 const sScene kLayers[] = {
+    {20, 24, VierkantCues, false},
     {28, 32, ToroidCues, false},
     {36, 40, CircleCues, false},
     {60, 64, PijlenCues, false},
