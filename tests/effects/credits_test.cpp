@@ -8,19 +8,9 @@
 
 #include "content/credits.h"
 #include "effect_fixture.h"
+#include "held_keys.h"
 
 namespace {
-
-class HeldKey : public KeyInput {
-public:
-    explicit HeldKey(int key) : key_(key) {}
-    bool KeyHeld(int virtualKey) override { return virtualKey == key_; }
-    void PumpMessages() override {}
-    void Idle() override {}
-
-private:
-    int key_;
-};
 
 TEST(Credits, NumberPicksThePortraitAndKeyTwoStepsThrough) {
     cEffectFixture fixture(CreditsFiles(), kCreditsModule.parameters, 4000);
@@ -37,7 +27,8 @@ TEST(Credits, NumberPicksThePortraitAndKeyTwoStepsThrough) {
     EXPECT_NE(frameAt(3.0f), four);
     EXPECT_EQ(frameAt(3.9f), frameAt(3.0f));
 
-    HeldKey two(0x32);
+    cHeldKeys two;
+    two.held = {0x32};
     SetKeyInput(&two);
     credits::number = 2.0f;
     const float expected[] = {3, 4, 0, 1, 2, 3};

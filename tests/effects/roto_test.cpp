@@ -17,6 +17,7 @@
 #include "effect_fixture.h"
 #include "effects/roto/roto_p.h"
 #include "golden_frame.h"
+#include "held_keys.h"
 #include "resources/jpeg_writer.h"
 #include "test_util.h"
 
@@ -33,15 +34,6 @@ std::vector<uint32_t> CoordinateTexture() {
         for (uint32_t x = 0; x < 256; ++x) t[TiledIndex(x, y)] = y << 8 | x;
     return t;
 }
-
-// Holds the keys named in `held`.
-class cKeyBackend : public KeyInput {
-public:
-    bool KeyHeld(int key) override { return held.count(key) != 0; }
-    void PumpMessages() override {}
-    void Idle() override {}
-    std::set<int> held;
-};
 
 class RotoRenderTest : public ::testing::Test {
 protected:
@@ -66,7 +58,7 @@ protected:
     cEffectFixture fixture_{RotoFiles(), kRotoModule.parameters, kStart};
     ManualClock& clock_ = fixture_.clock;
     TempDir& dir_ = fixture_.dir;
-    cKeyBackend keys_;
+    cHeldKeys keys_;
     cRotoEffect roto_;
 };
 

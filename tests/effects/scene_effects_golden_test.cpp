@@ -43,6 +43,7 @@
 #include "effects/toroid/toroid.h"
 #include "effects/wall/wall.h"
 #include "golden_frame.h"
+#include "held_keys.h"
 #include "scene_effect_fixture.h"
 
 namespace {
@@ -152,17 +153,6 @@ TEST(SceneEffects, BallWireframeOnlyAtExactlyOne) {
 
 // Without the A key the blob keeps the surface of its first frame (still
 // animated by the scene); holding A remakes it from the moving balls.
-class HeldKey : public KeyInput {
-public:
-    explicit HeldKey(int key) : key_(key) {}
-    bool KeyHeld(int virtualKey) override { return virtualKey == key_; }
-    void PumpMessages() override {}
-    void Idle() override {}
-
-private:
-    int key_;
-};
-
 TEST(SceneEffects, BlobballRemakesItsSurfaceOnlyWhileAIsHeld) {
     std::vector<std::vector<uint32_t>> frames;
     for (bool held : {false, true}) {
@@ -170,7 +160,8 @@ TEST(SceneEffects, BlobballRemakesItsSurfaceOnlyWhileAIsHeld) {
         cBlobballEffect effect;
         effect.Init();
         effect.Render(fixture.frame());
-        HeldKey a(vk::kA);
+        cHeldKeys a;
+        a.held = {vk::kA};
         if (held) SetKeyInput(&a);
         fixture.clock.Set(1900);
         effect.Render(fixture.frame());

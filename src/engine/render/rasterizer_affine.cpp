@@ -12,55 +12,12 @@ using namespace raster;
 template <int N, typename Combine>
 void FillAffineWith(std::array<sVertex<N>, 3> v, uint32_t* target, const uint32_t* texture,
                     const uint32_t* environment, Combine combine) {
-    std::array<float, N> gradient{};
-    sSpan* spans = SpanBuffer();
-    int32_t firstRow = 0;
-    const int32_t rows = SetUpTriangle<N>(
-        v, gradient, kSpanRecords, firstRow,
-        [&](int32_t index, int32_t xStart, int32_t xEnd, const std::array<float, N>& values) {
-            sSpan& s = spans[index];
-            s.xStart = SpanX(xStart);
-            s.xEnd = SpanX(xEnd);
-            s.u = ToFixed(values[0]);
-            s.v = ToFixed(values[1]);
-            if constexpr (N == 4) {
-                s.eu = ToFixed(values[2]);
-                s.ev = ToFixed(values[3]);
-            }
-        });
-    if (rows == 0) return;
-    // Steps as unsigned so that wrapping past 2^32 is defined; only the low
-    // 8 bits of each integer part address the texture anyway.
-    const uint32_t du = static_cast<uint32_t>(ToFixed(gradient[0]));
-    const uint32_t dv = static_cast<uint32_t>(ToFixed(gradient[1]));
-    uint32_t deu = 0, dev = 0;
-    if constexpr (N == 4) {
-        deu = static_cast<uint32_t>(ToFixed(gradient[2]));
-        dev = static_cast<uint32_t>(ToFixed(gradient[3]));
-    }
-    for (int32_t i = 0; i < rows; ++i) {
-        const sSpan& s = spans[i];
-        int32_t xStart = s.xStart >> 16;
-        int32_t xEnd = s.xEnd >> 16;
-        const uint32_t skipped = static_cast<uint32_t>(ClipSpan(xStart, xEnd));
-        uint32_t u = static_cast<uint32_t>(s.u) + skipped * du;
-        uint32_t w = static_cast<uint32_t>(s.v) + skipped * dv;
-        uint32_t eu = static_cast<uint32_t>(s.eu) + skipped * deu;
-        uint32_t ev = static_cast<uint32_t>(s.ev) + skipped * dev;
-        uint32_t* row = target + static_cast<intptr_t>(firstRow + i) * g_targetWidth;
-        for (int32_t x = xStart; x < xEnd; ++x) {
-            const uint32_t texel = Texel(texture, u, w);
-            uint32_t envTexel = 0;
-            if constexpr (N == 4) envTexel = Texel(environment, eu, ev);
-            row[x] = combine(texel, envTexel, row[x]);
-            u += du;
-            w += dv;
-            if constexpr (N == 4) {
-                eu += deu;
-                ev += dev;
-            }
-        }
-    }
+    FillAffineSpans<N>(v, target, [&](uint32_t& pixel, uint32_t u, uint32_t w, uint32_t eu, uint32_t ev) {
+        const uint32_t texel = Texel(texture, u, w);
+        uint32_t envTexel = 0;
+        if constexpr (N == 4) envTexel = Texel(environment, eu, ev);
+        pixel = combine(texel, envTexel, pixel);
+    });
 }
 
 }  // namespace

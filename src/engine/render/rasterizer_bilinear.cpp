@@ -13,36 +13,10 @@ namespace {
 using namespace raster;
 
 template <typename Step>
-void FillBilinearWith(std::array<sVertex<2>, 3> v, uint32_t* target, const uint32_t* texture, Step step) {
-    std::array<float, 2> gradient{};
-    sSpan* spans = SpanBuffer();
-    int32_t firstRow = 0;
-    const int32_t rows = SetUpTriangle<2>(
-        v, gradient, kSpanRecords, firstRow,
-        [&](int32_t index, int32_t xStart, int32_t xEnd, const std::array<float, 2>& values) {
-            sSpan& s = spans[index];
-            s.xStart = SpanX(xStart);
-            s.xEnd = SpanX(xEnd);
-            s.u = ToFixed(values[0]);
-            s.v = ToFixed(values[1]);
-        });
-    if (rows == 0) return;
-    const uint32_t du = static_cast<uint32_t>(ToFixed(gradient[0]));
-    const uint32_t dv = static_cast<uint32_t>(ToFixed(gradient[1]));
-    for (int32_t i = 0; i < rows; ++i) {
-        const sSpan& s = spans[i];
-        int32_t xStart = s.xStart >> 16;
-        int32_t xEnd = s.xEnd >> 16;
-        const uint32_t skipped = static_cast<uint32_t>(ClipSpan(xStart, xEnd));
-        uint32_t u = static_cast<uint32_t>(s.u) + skipped * du;
-        uint32_t w = static_cast<uint32_t>(s.v) + skipped * dv;
-        uint32_t* row = target + static_cast<intptr_t>(firstRow + i) * g_targetWidth;
-        for (int32_t x = xStart; x < xEnd; ++x) {
-            row[x] = step(FetchBilinear(texture, u, w), row[x]);
-            u += du;
-            w += dv;
-        }
-    }
+void FillBilinearWith(const std::array<sVertex<2>, 3>& v, uint32_t* target, const uint32_t* texture, Step step) {
+    FillAffineSpans<2>(v, target, [&](uint32_t& pixel, uint32_t u, uint32_t w, uint32_t, uint32_t) {
+        pixel = step(FetchBilinear(texture, u, w), pixel);
+    });
 }
 
 }  // namespace

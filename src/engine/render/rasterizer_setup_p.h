@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/render/rasterizer.h"
+#include "engine/render/rasterizer_pixels_p.h"
 #include "engine/render/render_state.h"
 
 namespace raster {
@@ -188,6 +189,65 @@ inline int32_t ClipSpan(int32_t& xStart, int32_t& xEnd) {
     }
     if (xEnd > g_targetWidth) xEnd = g_targetWidth;
     return skipped;
+}
+
+// The affine fills' common body: sets the triangle up with N values that
+// step linearly in 16.16 (u, v, then eu, ev), clamps each span to the
+// target's columns and calls pixel(target pixel, u, v, eu, ev) for every
+// pixel, the coordinates advancing by their constant change per pixel (eu
+// and ev stay 0 for N = 2). They are plain scalars, not an array, so that
+// they stay in registers through the inner loop.
+// Steps are unsigned so that wrapping past 2^32 is defined; only the low
+// 8 bits of each integer part address a texture anyway.
+template <int N, typename Pixel>
+void FillAffineSpans(std::array<sVertex<N>, 3> v, uint32_t* target, Pixel&& pixel) {
+    std::array<float, N> gradient{};
+    sSpan* spans = SpanBuffer();
+    int32_t firstRow = 0;
+    const int32_t rows = SetUpTriangle<N>(
+        v, gradient, kSpanRecords, firstRow,
+        [&](int32_t index, int32_t xStart, int32_t xEnd, const std::array<float, N>& values) {
+            sSpan& s = spans[index];
+            s.xStart = SpanX(xStart);
+            s.xEnd = SpanX(xEnd);
+            s.u = ToFixed(values[0]);
+            s.v = ToFixed(values[1]);
+            if constexpr (N == 4) {
+                s.eu = ToFixed(values[2]);
+                s.ev = ToFixed(values[3]);
+            }
+        });
+    if (rows == 0) return;
+    const uint32_t du = static_cast<uint32_t>(ToFixed(gradient[0]));
+    const uint32_t dv = static_cast<uint32_t>(ToFixed(gradient[1]));
+    uint32_t deu = 0, dev = 0;
+    if constexpr (N == 4) {
+        deu = static_cast<uint32_t>(ToFixed(gradient[2]));
+        dev = static_cast<uint32_t>(ToFixed(gradient[3]));
+    }
+    for (int32_t i = 0; i < rows; ++i) {
+        const sSpan& s = spans[i];
+        int32_t xStart = s.xStart >> 16;
+        int32_t xEnd = s.xEnd >> 16;
+        const uint32_t skipped = static_cast<uint32_t>(ClipSpan(xStart, xEnd));
+        uint32_t u = static_cast<uint32_t>(s.u) + skipped * du;
+        uint32_t w = static_cast<uint32_t>(s.v) + skipped * dv;
+        uint32_t eu = 0, ev = 0;
+        if constexpr (N == 4) {
+            eu = static_cast<uint32_t>(s.eu) + skipped * deu;
+            ev = static_cast<uint32_t>(s.ev) + skipped * dev;
+        }
+        uint32_t* row = target + static_cast<intptr_t>(firstRow + i) * g_targetWidth;
+        for (int32_t x = xStart; x < xEnd; ++x) {
+            pixel(row[x], u, w, eu, ev);
+            u += du;
+            w += dv;
+            if constexpr (N == 4) {
+                eu += deu;
+                ev += dev;
+            }
+        }
+    }
 }
 
 }  // namespace raster
