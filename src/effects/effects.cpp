@@ -21,6 +21,7 @@
 #include "effects/raytrace/raytrace.h"
 #include "effects/roto/roto.h"
 #include "effects/starlove/starlove.h"
+#include "effects/theend/theend.h"
 #include "effects/title/title.h"
 #include "effects/toroid/toroid.h"
 #include "effects/tunnel/tunnel.h"
@@ -36,7 +37,7 @@ std::span<const sEffectModule* const> EffectModules() {
         &kStarloveModule, &kCamerasModule, &kCircleModule, &kPijlenModule,
         &kWallModule,     &kBlobmeshModule, &kBlobtorusModule, &kBlobballModule,
         &kKwallenModule,  &kBallModule,     &kVierkantModule,  &kCreditsModule,
-        &kTitleModule,
+        &kTitleModule,    &kTheendModule,
     };
     return modules;
 }

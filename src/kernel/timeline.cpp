@@ -7,7 +7,6 @@
 
 #include "base/services.h"
 #include "effects/effects.h"
-#include "effects/planned_parameters.h"
 #include "kernel/parameters.h"
 #include "resources/file.h"
 
@@ -19,10 +18,10 @@ const char* const kKeywordNames[] = {
 #undef HDRIFT_NAME_ENTRY
 };
 
-// The parameter tables: the kernel's own, each written effect's and those
-// of the effects still to come. Every keyword not bound here is a switch.
+// The parameter tables: the kernel's own, each effect's and the overlay's.
+// Every keyword not bound here is a switch.
 std::vector<std::span<const sParameter>> ParameterTables() {
-    std::vector<std::span<const sParameter>> tables{KernelParameters(), PlannedParameters()};
+    std::vector<std::span<const sParameter>> tables{KernelParameters()};
     for (const sEffectModule* m : EffectModules()) tables.push_back(m->parameters);
     tables.push_back(OverlayModule().parameters);
     return tables;

@@ -5,7 +5,6 @@
 
 #include "base/services.h"
 #include "effects/overlay/overlay.h"
-#include "effects/planned_parameters.h"
 #include "effects/roto/roto.h"
 #include "effects/tunnel/tunnel.h"
 #include "kernel/effect_table.h"

@@ -10,7 +10,6 @@
 #include "effects/ball/ball.h"
 #include "effects/effects.h"
 #include "effects/overlay/overlay.h"
-#include "effects/planned_parameters.h"
 #include "effects/roto/roto.h"
 #include "effects/tunnel/tunnel.h"
 #include "kernel/parameters.h"
@@ -64,8 +63,7 @@ TEST(TimelineRegistration, TablesNameEachKnownKeywordOnce) {
         EXPECT_GE(KeywordIndex(keyword), 0) << keyword;
         EXPECT_TRUE(bound.insert(keyword).second) << keyword << " is bound twice";
     };
-    std::vector<std::span<const sParameter>> tables{KernelParameters(), PlannedParameters(),
-                                                    OverlayModule().parameters};
+    std::vector<std::span<const sParameter>> tables{KernelParameters(), OverlayModule().parameters};
     for (const sEffectModule* m : EffectModules()) {
         bind(m->keyword);
         tables.push_back(m->parameters);

@@ -21,6 +21,7 @@
 #include "content/roto.h"
 #include "content/starlove.h"
 #include "content/title.h"
+#include "content/theend.h"
 #include "content/toroid.h"
 #include "content/tunnel.h"
 #include "content/wall.h"
@@ -64,6 +65,7 @@ const std::vector<sContentPart>& ContentParts() {
         {"ball", BallFiles},
         {"credits", CreditsFiles},
         {"title", TitleFiles},
+        {"theend", TheendFiles},
     };
     return parts;
 }

@@ -22,6 +22,7 @@
 #include "content/raytrace.h"
 #include "content/roto.h"
 #include "content/starlove.h"
+#include "content/theend.h"
 #include "content/title.h"
 #include "content/toroid.h"
 #include "content/tunnel.h"
@@ -43,7 +44,7 @@ struct sScene {
 };
 
 // The show's plan against the soundtrack's sections (the title opens it,
-// the credits close it): intro 0-16, build
+// the credits and the closing screen with its burn wipe close it): intro 0-16, build
 // 16-24, drop 24-40, breakdown 40-56, build 56-64, drop 64-88, outro 88-108.
 // The still picture holds bars 16-18 (it also loads the effects kept back
 // until then). The breakdown gets the calm scenes (the jellyfish among
@@ -69,9 +70,10 @@ const sScene kScenes[] = {
     {84, 88, BallCues, false},
     {88, 92, ColumnCues, false},
     {92, 96, BlobballCues, true},
-    {96, 100, WallCues, false},
-    {100, 106, CreditsCues, false},
-    {106, 108, Net5Cues, false},
+    {96, 98, WallCues, false},
+    {98, 100, Net5Cues, false},
+    {100, 105, CreditsCues, false},
+    {105, 108, TheendCues, false},
 };
 // Drawn over the scene below them; they leave the clearing to it. The
 // square grid breathes over the rotozoomer, the torus darkens the tunnel,
@@ -126,12 +128,13 @@ std::vector<sCue> ShowCues(const sSongLayout& song) {
     // Every later section change flashes.
     for (size_t i = 2; i < song.sections.size(); ++i) sheet.At(song.sections[i].firstBar, "fadefromwhite", 1);
 
-    // The outro fades to black over its last four bars and stays black.
+    // The burn wipe eats the closing screen; the last bar fades what is left
+    // to black, and it stays black.
     const sSection* outro = FindSection(song, "outro");
     double endBar = outro ? outro->firstBar + outro->bars : lastBar;
-    sheet.At(endBar - 4, "fadetime", static_cast<float>(4 * barMs));
-    sheet.At(endBar - 4, "fadetoblack", 1);
-    sheet.At(endBar, "net5", 0);
+    sheet.At(endBar - 1, "fadetime", static_cast<float>(barMs));
+    sheet.At(endBar - 1, "fadetoblack", 1);
+    sheet.At(endBar, "theend", 0);
     sheet.At(endBar, "blank", 1);
 
     cues.push_back({song.LengthMs() + 1000, "exit", 1});
