@@ -51,6 +51,14 @@ struct cTextRender::sState {
     int points = -1;  // the size the face is set to
     int pixmapWidth = 0, pixmapRows = 0, pixmapPitch = 0;
     std::vector<uint8_t> pixmap;
+
+    // Here rather than in cTextRender's destructor: the state is a whole
+    // member once the constructor's body runs, so a failure there (which
+    // throws in tests) still frees the library.
+    ~sState() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
 };
 
 cTextRender::cTextRender(const char* fontName) : state_(std::make_unique<sState>()) {
@@ -72,10 +80,7 @@ cTextRender::cTextRender(const char* fontName) : state_(std::make_unique<sState>
     if (!unicode || FT_Set_Charmap(s.face, unicode)) FatalError("%s: Font doesn't contain unicode table", fontName);
 }
 
-cTextRender::~cTextRender() {
-    if (state_->face) FT_Done_Face(state_->face);
-    if (state_->library) FT_Done_FreeType(state_->library);
-}
+cTextRender::~cTextRender() = default;
 
 void cTextRender::Draw(std::vector<uint32_t>& image, const String& text, int penX, int points, int width, int height,
                        int red, int green, int blue) {
