@@ -37,6 +37,7 @@ void cBallEffect::Init() {
         FatalError("ball.ooz: \"GeoSphere02\" has %u vertices, \"GeoSphere01\" %u; they must match",
                    static_cast<unsigned>(wire_->vertexCount), static_cast<unsigned>(sphere_->vertexCount));
     wireMaterial_ = scene->Material("wire");
+    wireRoutine_ = wireMaterial_->routine;  // as loaded; switched off and on per frame
     rest_.assign(sphere_->vertices.begin(), sphere_->vertices.begin() + sphere_->vertexCount);
     for (sVertex& v : rest_) v.u = v.v = 0.0f;
     scene_ = std::move(scene);
@@ -73,14 +74,12 @@ void cBallEffect::Render(uint32_t* frame) {
         CopyBuffer(frame, background_.data(), kFramePixels);
         turb_ = 1.8f;
     }
-    if (!wireRoutine_ && wireMaterial_->routine) wireRoutine_ = wireMaterial_->routine;
     // The line colour is shared with other drawers: set it every frame.
     SetLineColor(0.5f, 0.5f, 0.2f);
     CopyBuffer(frame, background_.data(), kFramePixels);
     wireMaterial_->routine = ball::wireframe == 1.0f ? wireRoutine_ : nullptr;
     Ripple(now);
-    position_ = static_cast<float>(position_ + static_cast<uint32_t>(now - t0_) /
-                                                   (1000.0 / scene_->FramesPerSecond()) * 1.0);
+    position_ = AdvancedPosition(position_, now - t0_, scene_->FramesPerSecond(), 1.0f);
     t0_ = now;
     scene_->Animate(camera_, position_);
     turn_.Apply(now, ball::xSpeed, ball::ySpeed, ball::zSpeed, {sphere_, wire_});

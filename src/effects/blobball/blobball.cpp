@@ -39,9 +39,7 @@ void cBlobballEffect::Init() {
     camera_ = scene->Camera("camera01", kFrameWidth, kBandRows);
     for (sBlobPoint& b : balls_) b = {0, 0, 0, 1600.0f, 1.0f};
     mesh_ = scene->Mesh("GeoSphere01");
-    sMaterial* material = mesh_->faces.empty() ? nullptr : mesh_->faces[0].material;
-    if (!material) FatalError("blobball.ooz: mesh \"GeoSphere01\" has no faces to take the material from");
-    auto mesher = std::make_unique<cBlobMesher>(*mesh_, material, 2000, 4000);
+    auto mesher = std::make_unique<cBlobMesher>(*mesh_, FirstFaceMaterial(*mesh_, "blobball.ooz"), 2000, 4000);
     mesher->threshold = kThreshold;
     mesher->SetCellSize(7, 7, 7);
     mesher->SetBounds(cVector(-100, -100, -100), cVector(100, 100, 100));

@@ -48,9 +48,7 @@ void cBlobtorusEffect::Init() {
     camera_ = scene->Camera("camera01", kFrameWidth, kFrameHeight);
     for (int i = 0; i < 4; ++i) points_[i] = {0, 0, 0, 50.0f, 30.0f, i == 3 ? -1.0f : 1.0f};
     mesh_ = scene->Mesh("GeoSphere01");
-    sMaterial* material = mesh_->faces.empty() ? nullptr : mesh_->faces[0].material;
-    if (!material) FatalError("torus.ooz: mesh \"GeoSphere01\" has no faces to take the material from");
-    auto mesher = std::make_unique<cBlobMesher>(*mesh_, material, 2000, 4000);
+    auto mesher = std::make_unique<cBlobMesher>(*mesh_, FirstFaceMaterial(*mesh_, "torus.ooz"), 2000, 4000);
     mesher->threshold = kThreshold;
     mesher->SetCellSize(7, 8, 8);
     mesher->SetBounds(cVector(-100, -100, -100), cVector(100, 100, 100));

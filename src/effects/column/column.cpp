@@ -29,8 +29,7 @@ void cColumnEffect::Render(uint32_t* frame) {
         position_ = column::frame;
     }
     if (column::camera == 0.0f) camera_ = scene_->FindCamera("camera01");
-    const double frameMs = 1000.0 / (scene_->FramesPerSecond() - 5);
-    position_ = static_cast<float>(position_ + static_cast<uint32_t>(now - tLast_) / frameMs * column::speed);
+    position_ = AdvancedPosition(position_, now - tLast_, scene_->FramesPerSecond() - 5, column::speed);
     tLast_ = now;
     scene_->AnimateAndDraw(camera_, position_, frame);
 }

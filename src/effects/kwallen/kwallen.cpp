@@ -171,9 +171,7 @@ void cKwallenEffect::Init() {
     for (int i = 0; i < 3; ++i) cameras_[i] = scene->Camera(names[i], kFrameWidth, kBandRows);
     current_ = cameras_[0];
     c3dObject* box = scene->Mesh("box01");
-    sMaterial* material = box->faces.empty() ? nullptr : box->faces[0].material;
-    if (!material) FatalError("kwallen.ooz: mesh \"box01\" has no faces to take the material from");
-    cloth_ = std::make_unique<cCloth>(*box, material);
+    cloth_ = std::make_unique<cCloth>(*box, FirstFaceMaterial(*box, "kwallen.ooz"));
     scene_ = std::move(scene);
 }
 
@@ -216,8 +214,7 @@ void cKwallenEffect::Render(uint32_t* frame) {
         AddBuffer(band, back2_.data(), (kBandRows - 1) * kFrameWidth);
     FillBuffer(frame + (kBandTop + kBandRows - 1) * kFrameWidth, 0, 2 * kFrameWidth);
 
-    kwallen::start = static_cast<float>(kwallen::start + static_cast<uint32_t>(now - t0_) /
-                                                              (1000.0 / scene_->FramesPerSecond()));
+    kwallen::start = AdvancedPosition(kwallen::start, now - t0_, scene_->FramesPerSecond(), 1.0f);
     t0_ = now;
     cloth_->Step(kwallen::reset != 0.0f);
 

@@ -18,8 +18,7 @@ void cScenePlayback::Render(uint32_t* frame) {
         *reset_ = 0.0f;
         tLast_ = now;
     }
-    const double frameMs = 1000.0 / scene_->FramesPerSecond();
-    position_ = static_cast<float>(position_ + static_cast<uint32_t>(now - tLast_) / frameMs * *speed_);
+    position_ = AdvancedPosition(position_, now - tLast_, scene_->FramesPerSecond(), *speed_);
     tLast_ = now;
     scene_->AnimateAndDraw(camera_, position_, frame);
 }

@@ -21,6 +21,16 @@ cMatrix TurnedOrientation(const cMatrix& s, float ax, float ay, float az) {
     return s * rx * ry * rz;
 }
 
+float AdvancedPosition(float position, uint32_t elapsed, double framesPerSecond, float speed) {
+    return static_cast<float>(position + elapsed / (1000.0 / framesPerSecond) * speed);
+}
+
+sMaterial* FirstFaceMaterial(const c3dObject& mesh, const char* file) {
+    sMaterial* material = mesh.faces.empty() ? nullptr : mesh.faces[0].material;
+    if (!material) FatalError("%s: mesh \"%s\" has no faces to take the material from", file, mesh.name.CStr());
+    return material;
+}
+
 void sNodeTurn::Start(const cSceneObject& node, uint32_t now) {
     orientation = node.matrix;
     rotation = node.rotationMatrix;
@@ -35,8 +45,12 @@ void sNodeTurn::Apply(uint32_t now, float xSpeed, float ySpeed, float zSpeed,
     ay = static_cast<float>(ay + elapsed * ySpeed * 0.001);
     az = static_cast<float>(az + elapsed * zSpeed * 0.001);
     last = now;
-    const cMatrix world = TurnedOrientation(orientation, ax, ay, az);
-    const cMatrix turn = TurnedOrientation(rotation, ax, ay, az);
+    Turn(ax, ay, az, nodes);
+}
+
+void sNodeTurn::Turn(float x, float y, float z, std::initializer_list<cSceneObject*> nodes) const {
+    const cMatrix world = TurnedOrientation(orientation, x, y, z);
+    const cMatrix turn = TurnedOrientation(rotation, x, y, z);
     for (cSceneObject* node : nodes) {
         node->matrix = world;
         node->rotationMatrix = turn;
@@ -79,7 +93,7 @@ sMaterial* cSceneRun::Material(const char* name) const {
 uint16_t cSceneRun::FramesPerSecond() const { return scene_->framesPerSecond; }
 
 float cSceneRun::ElapsedFrames(uint32_t now, uint32_t t0) const {
-    return static_cast<float>(static_cast<double>(now - t0) / (1000.0 / scene_->framesPerSecond));
+    return AdvancedPosition(0.0f, now - t0, scene_->framesPerSecond, 1.0f);
 }
 
 void cSceneRun::Animate(cCamera* camera, float frame) {

@@ -33,6 +33,14 @@ struct sRunStart {
     }
 };
 
+// A scene position run on by `elapsed` milliseconds at `framesPerSecond`
+// times `speed`: position + elapsed / (1000.0 / framesPerSecond) x speed,
+// formed in double and stored as a float.
+float AdvancedPosition(float position, uint32_t elapsed, double framesPerSecond, float speed);
+// The material of the mesh's first face, which an effect rebuilding the
+// mesh keeps; a mesh without faces is fatal, naming `file`.
+sMaterial* FirstFaceMaterial(const c3dObject& mesh, const char* file);
+
 // S x Rx(ax) x Ry(ay) x Rz(az), the rotations as rows (1, 0, 0),
 // (0, c, s), (0, -s, c); (c, 0, -s), (0, 1, 0), (s, 0, c); (c, s, 0),
 // (-s, c, 0), (0, 0, 1): a node turned about three axes from its saved
@@ -49,8 +57,10 @@ struct sNodeTurn {
     uint32_t last = 0;
     // Saves the node's matrices and zeroes the angles; `now` starts the clock.
     void Start(const cSceneObject& node, uint32_t now);
-    // Advances the angles and sets the nodes' matrices.
+    // Advances the angles by the elapsed time and turns the nodes.
     void Apply(uint32_t now, float xSpeed, float ySpeed, float zSpeed, std::initializer_list<cSceneObject*> nodes);
+    // Turns the nodes to the given angles from the saved orientation.
+    void Turn(float x, float y, float z, std::initializer_list<cSceneObject*> nodes) const;
 };
 
 class cSceneRun {

@@ -140,12 +140,7 @@ void cTitleEffect::Render(uint32_t* frame) {
     // Rocking, not turning: the angles swing with the clock about the
     // orientation saved on the first frame.
     const float swing = static_cast<float>(std::sin(now * 0.001));
-    const cMatrix world = TurnedOrientation(turn_.orientation, swing * title::rotX * 0.5f, swing * title::rotY * 0.5f,
-                                            swing * title::rotZ * 0.5f);
-    const cMatrix turn = TurnedOrientation(turn_.rotation, swing * title::rotX * 0.5f, swing * title::rotY * 0.5f,
-                                           swing * title::rotZ * 0.5f);
-    text_->matrix = world;
-    text_->rotationMatrix = turn;
+    turn_.Turn(swing * title::rotX * 0.5f, swing * title::rotY * 0.5f, swing * title::rotZ * 0.5f, {text_});
     if (title::drie == 1.0f) scene_->Draw(frame);
 }
 

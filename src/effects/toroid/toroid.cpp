@@ -44,8 +44,7 @@ void SupertoroidPositions(c3dObject& mesh, float R, float r, float nRing, float 
 }
 
 void BuildSupertoroid(c3dObject& mesh, const char* file) {
-    sMaterial* material = mesh.faces.empty() ? nullptr : mesh.faces[0].material;
-    if (!material) FatalError("%s: mesh \"%s\" has no faces to take the material from", file, mesh.name.CStr());
+    sMaterial* material = FirstFaceMaterial(mesh, file);
     mesh.FreeVertices();
     mesh.FreeFaces();
     mesh.SetVertexCount(kRings * kTubes);

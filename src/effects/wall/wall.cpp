@@ -53,8 +53,7 @@ void cWallEffect::Render(uint32_t* frame) {
     CrossFade(texture_, first_.data(), second_.data(), kTexels, WallFadeWeight(now));
     uint32_t* work = EffectContext().work;
     FillBuffer(work, 0xFFFFFF, kFramePixels);
-    const double frameMs = 1000.0 / scene_->FramesPerSecond();
-    position_ = static_cast<float>(position_ + static_cast<uint32_t>(now - tLast_) / frameMs * 1.0);
+    position_ = AdvancedPosition(position_, now - tLast_, scene_->FramesPerSecond(), 1.0f);
     tLast_ = now;
     scene_->Animate(camera_, position_);
     WaveWall(*mesh_, now, wall::steps);
