@@ -94,6 +94,12 @@ void Overlay() {
     Seed("overlay_fuzz", 1, Text("; overlays\na.pcx\n  a.pcx  \nb.pcx\n"));
 }
 
+void EndSettings() {
+    Seed("end_settings_fuzz", 0,
+         Text("; closing\ncolor {\nred 250\ngreen 214\nblue 160\n}\nfactor {\ndiv 9\n}\ntext {\nfirst line\nsecond\n}\n"));
+    Seed("end_settings_fuzz", 1, Text("text {\nunfinished\n"));
+}
+
 void Scene() {
     cSceneWriter w;
     w.Scene("seed", 0, 20);
@@ -146,6 +152,7 @@ int main(int argc, char** argv) {
     Script();
     Pictures();
     Overlay();
+    EndSettings();
     Scene();
     return 0;
 }
